@@ -1,0 +1,19 @@
+#include "error.h"
+#include <cstdio>
+#include <climits>
+
+uint8_t err;
+const char *err_expected;
+char tbuf[256];
+char lbuf[256];
+
+void E_VALUE(int low, int high) {
+  err = ERR_VALUE;
+  if (low == INT_MIN)
+    snprintf(tbuf, sizeof(tbuf), gettext("max %d"), high);
+  else if (high == INT_MAX)
+    snprintf(tbuf, sizeof(tbuf), gettext("min %d"), low);
+  else
+    snprintf(tbuf, sizeof(tbuf), gettext("from %d to %d"), low, high);
+  err_expected = tbuf;
+}
