@@ -49,6 +49,8 @@ class BString {
   // Inline accessors. c_str() is null for an invalid string.
   const char *c_str() const { return buffer; }
   unsigned int length() const { return len; }
+  // Content bytes that fit before the block must grow (0 when invalid).
+  unsigned int getCapacity() const { return capacity; }
   bool isValid() const { return buffer != nullptr; }
   // Writable view of the block for in-place work (case mapping, fills after
   // reserve); null for an invalid string. Pair with setLength.
