@@ -18,7 +18,7 @@ class BString {
 
  public:
   // Longest content a string may hold; positions must fit an int.
-  static const unsigned int max_length = 0x7fffffefu;
+  static constexpr unsigned int max_length = 0x7fffffefu;
 
   // Construction. A null text gives an invalid string; no argument gives a
   // valid empty string.

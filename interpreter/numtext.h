@@ -21,7 +21,8 @@ char *ultoa(unsigned long value, char *buf, int radix);
 
 // Fixed point: the magnitude plus 0.5 * 10^-prec, its integer digits, then
 // "." and prec digits when prec is not 0, "-" in front of a negative value,
-// blanks on the left up to width. NaN gives "nan", infinities "inf".
+// blanks on the left up to width (on the right up to -width when width is
+// negative). NaN gives "nan", infinities "inf", without padding.
 // buf must hold NUMTEXT_FIXED_SIZE bytes.
 char *dtostrf(double value, signed char width, unsigned char prec, char *buf);
 
