@@ -1,6 +1,5 @@
 // Where the message language comes from: the settings record.
 #include "messages.h"
+#include "system/basic_config.h"
 
-// The settings record is not part of the build yet; until it is, every
-// message reads English.
-int message_language() { return 0; }
+int message_language() { return CONFIG.language; }
