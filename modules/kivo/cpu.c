@@ -693,9 +693,7 @@ static uint16_t effective_address(nes_state *nes, uint16_t pc, int mode, int *cr
   }
 }
 
-static void run_ppu(nes_state *nes, int cycles, bool *frame) {
-  for (int i = 3 * cycles; i > 0; i--) ppu_tick(&nes->ppu, frame);
-}
+static void run_ppu(nes_state *nes, int cycles, bool *frame) { ppu_run(&nes->ppu, 3 * cycles, frame); }
 
 int nes_tick(nes_state *nes, bool *frame) {
   nes_cpu *cpu = &nes->cpu;

@@ -198,6 +198,7 @@ uint8_t ppu_read8(nes_ppu *ppu, uint16_t addr);
 uint8_t ppu_read_register(nes_ppu *ppu, uint16_t addr);
 void ppu_write_register(nes_ppu *ppu, uint16_t addr, uint8_t value);
 void ppu_tick(nes_ppu *ppu, bool *frame);
+void ppu_run(nes_ppu *ppu, int dots, bool *frame); /* `dots` calls of ppu_tick */
 
 /* Cartridge side of both buses, dispatched by mapper number. */
 int cart_setup(nes_state *nes);

@@ -5,6 +5,14 @@
 
 #include "nes.h"
 
+/* The per-dot steps are inlined into the dot loop: it runs 89342 times a
+ * frame. */
+#if defined(__GNUC__)
+#define DOT_STEP static inline __attribute__((always_inline))
+#else
+#define DOT_STEP static inline
+#endif
+
 /* Palette addresses 0x10, 0x14, 0x18 and 0x1C share the bytes of 0x00, 0x04,
  * 0x08 and 0x0C. */
 const uint8_t g_palette_addr_map[32] = {
@@ -183,7 +191,7 @@ static void increment_y(nes_ppu *ppu) {
   ppu->v = (uint16_t)((ppu->v & ~0x03E0) | (coarse_y << 5));
 }
 
-static void fetch(nes_ppu *ppu, int dot) {
+DOT_STEP void fetch(nes_ppu *ppu, int dot) {
   ppu->shift_high <<= 1;
   ppu->shift_low <<= 1;
   ppu->attr_shift = (uint16_t)(ppu->attr_shift << 2 | ppu->attr_loaded);
@@ -201,11 +209,11 @@ static void fetch(nes_ppu *ppu, int dot) {
     break;
   }
   case 5:
-    ppu->pattern_low = ppu_read8(ppu, (uint16_t)(ppu->bg_table + ppu->nt_byte * 16 + ((v >> 12) & 7)));
+    ppu->pattern_low = cart_ppu_read(ppu->nes, (uint16_t)(ppu->bg_table + ppu->nt_byte * 16 + ((v >> 12) & 7)));
     break;
   case 7:
     ppu->pattern_high =
-        ppu_read8(ppu, (uint16_t)(ppu->bg_table + ppu->nt_byte * 16 + ((v >> 12) & 7) + 8));
+        cart_ppu_read(ppu->nes, (uint16_t)(ppu->bg_table + ppu->nt_byte * 16 + ((v >> 12) & 7) + 8));
     break;
   case 0:
     ppu->shift_low = (uint16_t)((ppu->shift_low & 0xFF00) | ppu->pattern_low);
@@ -236,59 +244,67 @@ static void evaluate_sprites(nes_ppu *ppu, int line) {
   ppu->line_sprite_count = count;
 }
 
-static void draw_pixel(nes_ppu *ppu, int x, int y) {
-  uint16_t bg_addr = 0, sprite_addr = 0;
-  int bg_opaque = 0, sprite_found = -1;
-  if (ppu->show_bg && !(x < 8 && !ppu->show_left_bg)) {
-    int bit = 15 - ppu->x;
-    int colour = ((ppu->shift_low >> bit) & 1) | (((ppu->shift_high >> bit) & 1) << 1);
-    if (colour) {
-      bg_opaque = 1;
-      bg_addr = (uint16_t)(0x3F00 + 4 * ((ppu->attr_shift >> (14 - 2 * ppu->x)) & 3) + colour);
+/* Pattern bits of a sprite pixel, 0 when it is transparent. */
+static int sprite_colour(nes_ppu *ppu, const uint8_t *s, int offset, int y) {
+  int height = ppu->sprite_size ? 16 : 8;
+  int row = (s[2] & 0x80) ? height - (y - s[0]) : y - s[0] - 1;
+  uint16_t addr;
+  if (ppu->sprite_size) {
+    uint16_t table = (s[1] & 1) ? 0x1000 : 0x0000;
+    int tile = s[1] & 0xFE;
+    if (row >= 8) {
+      tile++;
+      row -= 8;
     }
+    addr = (uint16_t)(table + tile * 16 + row);
+  } else {
+    addr = (uint16_t)(ppu->sprite_table + s[1] * 16 + row);
   }
-  if (ppu->show_sprites && !(x < 8 && !ppu->show_left_sprites)) {
-    int height = ppu->sprite_size ? 16 : 8;
+  /* Pattern addresses stay below 0x2000, so they go straight to the cartridge. */
+  uint8_t lo = cart_ppu_read(ppu->nes, addr), hi = cart_ppu_read(ppu->nes, (uint16_t)(addr + 8));
+  int bit = (s[2] & 0x40) ? offset : 7 - offset;
+  return ((lo >> bit) & 1) | (((hi >> bit) & 1) << 1);
+}
+
+/* Composes one pixel. Colours are palette addresses below 0x3F00 + 0x20:
+ * 0x00-0x0F background, 0x10-0x1F sprites, 0 where both are transparent. */
+DOT_STEP void draw_pixel(nes_ppu *ppu, int x, int y) {
+  int bg = 0, sprite = 0, sprite_slot = -1;
+  if (ppu->show_bg && (x >= 8 || ppu->show_left_bg)) {
+    int fine = ppu->x;
+    int bit = 15 - fine;
+    int colour = ((ppu->shift_low >> bit) & 1) | (((ppu->shift_high >> bit) & 1) << 1);
+    if (colour) bg = (((ppu->attr_shift >> (14 - 2 * fine)) & 3) << 2) | colour;
+  }
+  if (ppu->line_sprite_count && ppu->show_sprites && (x >= 8 || ppu->show_left_sprites)) {
     for (int i = 0; i < ppu->line_sprite_count; i++) {
       const uint8_t *s = ppu->line_sprites[i];
       int offset = x - s[3];
       if (offset < 0 || offset > 7) continue;
-      int row = (s[2] & 0x80) ? height - (y - s[0]) : y - s[0] - 1;
-      uint16_t addr;
-      if (ppu->sprite_size) {
-        uint16_t table = (s[1] & 1) ? 0x1000 : 0x0000;
-        int tile = s[1] & 0xFE;
-        if (row >= 8) {
-          tile++;
-          row -= 8;
-        }
-        addr = (uint16_t)(table + tile * 16 + row);
-      } else {
-        addr = (uint16_t)(ppu->sprite_table + s[1] * 16 + row);
-      }
-      uint8_t lo = ppu_read8(ppu, addr), hi = ppu_read8(ppu, (uint16_t)(addr + 8));
-      int bit = (s[2] & 0x40) ? offset : 7 - offset;
-      int colour = ((lo >> bit) & 1) | (((hi >> bit) & 1) << 1);
+      int colour = sprite_colour(ppu, s, offset, y);
       if (colour) {
-        sprite_found = i;
-        sprite_addr = (uint16_t)(0x3F10 + 4 * (s[2] & 3) + colour);
+        sprite_slot = i;
+        sprite = 0x10 | ((s[2] & 3) << 2) | colour;
         break;
       }
     }
   }
-  uint16_t addr = 0x3F00;
-  if (bg_opaque && sprite_found >= 0) {
-    if (ppu->line_sprite_index[sprite_found] == 0 && x != 255) ppu->sprite0_hit = 1;
-    addr = (ppu->line_sprites[sprite_found][2] & 0x20) ? bg_addr : sprite_addr;
-  } else if (bg_opaque) {
-    addr = bg_addr;
-  } else if (sprite_found >= 0) {
-    addr = sprite_addr;
+  int colour = bg | sprite;
+  if (bg && sprite) {
+    if (ppu->line_sprite_index[sprite_slot] == 0 && x != 255) ppu->sprite0_hit = 1;
+    colour = (ppu->line_sprites[sprite_slot][2] & 0x20) ? bg : sprite;
   }
-  ppu->screen[y * 256 + x] = ppu_read8(ppu, addr);
+  ppu->screen[y * 256 + x] = ppu->palette[g_palette_addr_map[colour]];
 }
 
-void ppu_tick(nes_ppu *ppu, bool *frame) {
+/* The MMC3 counts lines by the rise of pattern address bit 12: at dot 270
+ * when the background uses the table at 0x0000, at 324 when it uses 0x1000. */
+static void mmc3_clock(nes_ppu *ppu, uint16_t bg_table) {
+  if (ppu->nes->cart.mapper == 4 && ppu->show_bg && ppu->show_sprites && ppu->bg_table == bg_table)
+    cart_scanline(ppu->nes);
+}
+
+DOT_STEP void tick(nes_ppu *ppu, bool *frame) {
   if (++ppu->dot > 340) {
     ppu->dot = 0;
     if (++ppu->scanline > 261) ppu->scanline = 0;
@@ -296,21 +312,25 @@ void ppu_tick(nes_ppu *ppu, bool *frame) {
   }
   int dot = ppu->dot, line = ppu->scanline;
   if ((ppu->show_bg || ppu->show_sprites) && (line < 240 || line == 261)) {
-    if (line < 240 && dot <= 256) draw_pixel(ppu, dot - 1, line);
-    if (dot <= 256 || (dot >= 321 && dot <= 336)) fetch(ppu, dot);
-    if (dot == 256) increment_y(ppu);
-    if (dot == 257) {
-      ppu->v = (uint16_t)((ppu->v & 0xFBE0) | (ppu->t & 0x041F));
-      if (line < 240)
-        evaluate_sprites(ppu, line);
-      else
-        ppu->line_sprite_count = 0;
+    if (dot <= 256) {
+      if (line < 240) draw_pixel(ppu, dot - 1, line);
+      fetch(ppu, dot);
+      if (dot == 256) increment_y(ppu);
+    } else if (dot >= 321) {
+      if (dot <= 336) fetch(ppu, dot);
+      if (dot == 324) mmc3_clock(ppu, 0x1000);
+    } else {
+      if (dot == 257) {
+        ppu->v = (uint16_t)((ppu->v & 0xFBE0) | (ppu->t & 0x041F));
+        if (line < 240)
+          evaluate_sprites(ppu, line);
+        else
+          ppu->line_sprite_count = 0;
+      }
+      if (line == 261 && dot >= 280 && dot <= 304)
+        ppu->v = (uint16_t)((ppu->v & 0x841F) | (ppu->t & 0x7BE0));
+      if (dot == 270) mmc3_clock(ppu, 0x0000);
     }
-    if (line == 261 && dot >= 280 && dot <= 304)
-      ppu->v = (uint16_t)((ppu->v & 0x841F) | (ppu->t & 0x7BE0));
-    if (ppu->nes->cart.mapper == 4 && ppu->show_bg && ppu->show_sprites &&
-        ((dot == 270 && ppu->bg_table == 0x0000) || (dot == 324 && ppu->bg_table == 0x1000)))
-      cart_scanline(ppu->nes);
   }
   if (dot == 1) {
     if (line == 241) {
@@ -323,4 +343,10 @@ void ppu_tick(nes_ppu *ppu, bool *frame) {
       ppu->sprite_overflow = 0;
     }
   }
+}
+
+void ppu_tick(nes_ppu *ppu, bool *frame) { tick(ppu, frame); }
+
+void ppu_run(nes_ppu *ppu, int dots, bool *frame) {
+  while (dots-- > 0) tick(ppu, frame);
 }
