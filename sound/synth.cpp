@@ -153,17 +153,17 @@ bool read_preset_headers(synth_stream *st, std::vector<preset_header> &out) {
   return false;
 }
 
-// FluidSynth's loader reaches the stream through a file name that carries
-// its address; the handle it gets back is the stream itself.
-const char STREAM_NAME_PREFIX[] = "qv-stream:";
+// FluidSynth's loaders open files by name. The stream being loaded stands
+// behind one fixed name, and only while synth_load runs; the handle the
+// loader gets back is the stream itself. No file can have that name (its
+// parent is not a directory), so FluidSynth's own file loaders never find one.
+const char STREAM_NAME[] = "/dev/null/qv-stream.sf2";
+thread_local synth_stream *loading = nullptr;
 
 void *fl_open(const char *filename) {
-  void *p = nullptr;
-  if (strncmp(filename, STREAM_NAME_PREFIX, sizeof(STREAM_NAME_PREFIX) - 1) != 0 ||
-      sscanf(filename + sizeof(STREAM_NAME_PREFIX) - 1, "%p", &p) != 1 || !p)
+  if (!loading || strcmp(filename, STREAM_NAME) != 0)
     return nullptr;
-  synth_stream *st = (synth_stream *)p;
-  return st->seek(st->data, 0) ? st : nullptr;
+  return loading->seek(loading->data, 0) ? loading : nullptr;
 }
 
 int fl_read(void *buf, fluid_long_long_t count, void *handle) {
@@ -247,9 +247,9 @@ synth *load(synth_stream *st, int sample_rate) {
   fluid_sfloader_set_callbacks(loader, fl_open, fl_read, fl_seek, fl_tell, fl_close);
   fluid_synth_add_sfloader(s->fs, loader);  // the synth owns it from here
 
-  char name[64];
-  snprintf(name, sizeof(name), "%s%p", STREAM_NAME_PREFIX, (void *)st);
-  int id = fluid_synth_sfload(s->fs, name, 0);
+  loading = st;
+  int id = fluid_synth_sfload(s->fs, STREAM_NAME, 0);
+  loading = nullptr;
   fluid_sfont_t *sfont = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(s->fs, id);
   if (!sfont) {
     destroy(s);
