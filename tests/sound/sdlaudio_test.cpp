@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <string>
+#define gettext qv_error_gettext  // clashes with the C library's, see sound_test.cpp
+#include "interpreter/error.h"
+#undef gettext
 #include "sdl/sdlaudio.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
@@ -89,6 +92,38 @@ TEST_F(SDLAudioTest, DummyDriverOpensTheDefaultDevice) {
   EXPECT_NE(nullptr, BasicSound::m_tsf);
   audio.init(48000);  // a second init replaces the device
   EXPECT_TRUE(audio.isOpen());
+}
+
+TEST_F(SDLAudioTest, InterpreterAndAudioThreadShareTheEngine) {
+  // The dummy driver pulls blocks on SDL's audio thread while the
+  // interpreter side plays, beeps and swaps SoundFonts.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_AUDIO)) << SDL_GetError();
+  testing::internal::CaptureStdout();
+  audio.init(48000);
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(audio.isOpen());
+  BasicSound::setFontName(TEST_SOUNDFONT);
+  uint8_t env[] = {15, 12, 9, 6, 3};
+  for (int i = 0; i < 300; i++) {
+    if (i % 100 == 0) {
+      BasicSound::playMml(0, "T240 [[[CEG]]]");
+      BasicSound::playMml(1, "T240 O3 [[[E G B]]]");
+      BasicSound::playMml(2, "T240 O5 [[[G > C <]]]");
+    }
+    if (i % 100 == 50)
+      BasicSound::unloadFont();
+    if (i % 7 == 0)
+      BasicSound::beep(30 + i % 50, 10, i % 2 ? env : nullptr, sizeof env);
+    if (i % 11 == 0)
+      BasicSound::noBeep();
+    BasicSound::noteOn(i % 3, i % 136, 40 + i % 50, 1.0f, 20);
+    fake_now += 17;
+    BasicSound::pumpEvents();
+    if (i % 30 == 0)
+      SDL_Delay(1);  // let the audio thread in
+  }
+  EXPECT_EQ(0, err);
 }
 
 }  // namespace

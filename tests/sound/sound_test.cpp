@@ -7,6 +7,7 @@
 #define gettext qv_error_gettext
 #include "interpreter/error.h"
 #undef gettext
+#include "sound/qv_sound.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
 
@@ -409,6 +410,14 @@ TEST_F(SoundTest, EnvelopeFadesAndStopsTheBeeper) {
   EXPECT_NE(0, BasicSound::m_beep_period);
   frame();
   EXPECT_EQ(0, BasicSound::m_beep_period);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QvSound, MixerIsTheEngines) {
+  EXPECT_EQ(&BasicSound::m_mixer, qv_get_mixer());
 }
 
 }  // namespace
