@@ -135,10 +135,23 @@ TEST(SynthLoad, BrokenFilesFailQuietly) {
     }
   }
   files.push_back(odd);
+  // Preset headers and nothing else: our reader accepts it, FluidSynth does not.
+  std::vector<unsigned char> bare = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 's', 'f', 'b', 'k',
+                                     'L', 'I', 'S', 'T', 0, 0, 0, 0, 'p', 'd', 't', 'a',
+                                     'p', 'h', 'd', 'r', 76, 0, 0, 0};
+  bare.resize(bare.size() + 76, 0);
+  memcpy(&bare[32], "Lonely", 6);
+  bare[16] = (unsigned char)(bare.size() - 20);
+  bare[4] = (unsigned char)(bare.size() - 8);
+  files.push_back(bare);
 
   for (size_t i = 0; i < files.size(); i++) {
     MemoryStream m(files[i]);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     synth *s = synth_load(&m.stream, RATE);
+    EXPECT_EQ("", testing::internal::GetCapturedStdout()) << "file " << i;
+    EXPECT_EQ("", testing::internal::GetCapturedStderr()) << "file " << i;
     EXPECT_EQ(nullptr, s) << "file " << i;
     EXPECT_EQ(1, m.closes) << "file " << i;
     synth_close(s);
