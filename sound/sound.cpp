@@ -294,7 +294,11 @@ void BasicSound::mmlCallback(MML_INFO *p, intptr_t extobj) {
       for (int i = 0; i < 4 && *s; i++)
         strtol(s, &s, 10);
     } else if (name[0] >= '0' && name[0] <= '9') {
-      m_ch_inst[ch] = (uint8_t)atoi(name);
+      // The leading number, kept to its low 8 bits like the member.
+      uint8_t inst = 0;
+      for (const char *d = name; *d >= '0' && *d <= '9'; d++)
+        inst = (uint8_t)(inst * 10 + (*d - '0'));
+      m_ch_inst[ch] = inst;
     }
     break;
   }

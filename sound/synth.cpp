@@ -293,11 +293,11 @@ void synth_note_on(synth *s, int preset, int key, float velocity) {
     return;
   if (key < 0 || key > 127)
     return;
-  int vel = (int)lrintf(velocity * 127.0f);
+  if (!(velocity > 0.0f))  // also NaN
+    return;
+  int vel = velocity >= 1.0f ? 127 : (int)lrintf(velocity * 127.0f);
   if (vel <= 0)
     return;
-  if (vel > 127)
-    vel = 127;
   oom_watch watch(s);
   if (s->held_count == MAX_HELD) {
     // Never expected with three channels; release the oldest note to make room.

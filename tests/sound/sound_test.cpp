@@ -161,6 +161,12 @@ TEST_F(SoundTest, UserEventsSelectPresets) {
   EXPECT_EQ(5, BasicSound::m_ch_inst[0]);
   EXPECT_EQ(5, BasicSound::m_off_inst[0]);
   EXPECT_EQ(52, BasicSound::m_off_key[0]);
+  BasicSound::playMml(0, "@300 C @99999999999999 C");
+  frame();
+  EXPECT_EQ(300 % 256, BasicSound::m_ch_inst[0]);
+  frame(1000);
+  frame(1000);
+  EXPECT_EQ(99999999999999 % 256, BasicSound::m_ch_inst[0]);
   // A new PLAY starts from the channel's own preset again.
   BasicSound::playMml(1, "C");
   frame();

@@ -92,6 +92,8 @@ TEST_F(SynthTest, UnplayableNotesAreSilent) {
   synth_note_on(s, 136, 60, 1.0f);
   synth_note_on(s, -1, 60, 1.0f);
   synth_note_on(s, organ, 60, 0.0f);
+  synth_note_on(s, organ, 60, std::nanf(""));
+  synth_note_on(s, organ, 60, -1.0f);
   std::vector<int16_t> out = render(4800);
   EXPECT_EQ(0, peak_of(out.data(), out.size()));
   synth_note_off(s, organ, 128);  // nothing to release; no harm
