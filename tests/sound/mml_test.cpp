@@ -96,6 +96,7 @@ TEST(Mml, ErrorsEndTheChannel) {
     {"X", "=7"},
     {"1", "=7"},
     {"C+D#", "N49:240 N50:240 =7"},
+    {"C4&C4", "N48:480 =7"},  // ties are not a command: write C2 or C4. instead
     {"+C", "=7"},
     {"O", "=2"},
     {"OC", "=2"},
