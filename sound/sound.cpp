@@ -348,8 +348,9 @@ void BasicSound::beep(int period, int volume, const uint8_t *env, size_t env_len
   }
   uint8_t *copy = nullptr;
   if (env) {
+    // The position is 16-bit, so longer envelopes are cut at 65535 levels.
     size_t n = 0;
-    while (n < env_len && env[n])
+    while (n < env_len && n < 65535 && env[n])
       n++;
     copy = (uint8_t *)malloc(n + 1);
     if (!copy) {
