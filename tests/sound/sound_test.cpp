@@ -283,6 +283,30 @@ TEST_F(SoundTest, SingleNoteOccupiesItsChannel) {
   EXPECT_EQ(50, BasicSound::m_off_key[2]);
 }
 
+TEST_F(SoundTest, EndedOrStoppedChannelsLetGoOfTheirText) {
+  // The caller may free a channel's text once it has ended or been stopped;
+  // a later single note on the channel must not read it.
+  for (bool stop : {false, true}) {
+    char *text = strdup("C D");
+    BasicSound::playMml(0, text);
+    frame();
+    if (stop) {
+      BasicSound::stopMml(0);
+    } else {
+      frame(1000);
+      frame(1000);
+      ASSERT_FALSE(BasicSound::isPlaying(0));
+    }
+    memset(text, 'X', 3);
+    free(text);
+    BasicSound::loadFont();
+    BasicSound::noteOn(0, 0, 60, 1.0f, 100);
+    frame(100);
+    EXPECT_FALSE(BasicSound::isPlaying(0)) << stop;
+    EXPECT_EQ(1, BasicSound::m_finished[0]) << stop;
+  }
+}
+
 TEST_F(SoundTest, InstrumentNamesInFileOrder) {
   ASSERT_EQ(136, BasicSound::instCount());
   EXPECT_EQ("Flute TB", BasicSound::instName(0));
