@@ -428,6 +428,9 @@ void SDLGFX::renderLoop() {
     }
     m_frame.fetch_add(1, std::memory_order_acq_rel);
     if (sdl_renderer) {
+      // Composed pixels with alpha below 255 are blended over black, not
+      // over whatever an earlier frame left in the target.
+      SDL_RenderClear(sdl_renderer);
       SDL_RenderCopy(sdl_renderer, m_texture, nullptr, nullptr);
       if (overlay)
         overlay(sdl_renderer, &m_viewport);

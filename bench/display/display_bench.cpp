@@ -40,7 +40,7 @@ int main() {
   for (int i = 0; i < 16; i++) {
     layers[i].px.resize((size_t)w * h);
     for (size_t p = 0; p < layers[i].px.size(); p++)
-      layers[i].px[p] = (uint32_t)(p * 2654435761u) & 0x00FFFFFF | (uint32_t)(64 + i * 8) << 24;
+      layers[i].px[p] = ((uint32_t)(p * 2654435761u) & 0x00FFFFFF) | (uint32_t)(64 + i * 8) << 24;
   }
   double compose_plain = ms_per_run(50, [] {
     disp.setPixelsChanged();
@@ -63,6 +63,18 @@ int main() {
   double blit_overlap = ms_per_run(50, [&] { disp.blitRect(0, 0, 1, 1, w - 1, h - 1); });
   double blit_alpha = ms_per_run(20, [&] { disp.blitRectAlpha(0, h, 0, 0, w, h); });
 
+  // The render thread on a driver whose present returns at once: it should
+  // hold about 60 frames per second.
+  disp.init(nullptr);
+  disp.begin(false, false, false, 14);
+  uint32_t f0 = disp.frame();
+  auto t0 = bench_clock::now();
+  SDL_Delay(2000);
+  double seconds = std::chrono::duration<double>(bench_clock::now() - t0).count();
+  double fps = (disp.frame() - f0) / seconds;
+  disp.end();
+
+  printf("render thread, dummy driver:            %8.1f frames per second\n", fps);
   printf("compose 1920x1080, no layers:           %8.3f ms\n", compose_plain);
   printf("compose 1920x1080, 16 layers blended:   %8.3f ms\n", compose16);
   printf("100000 text cells (6x8):                %8.3f ms\n", text);

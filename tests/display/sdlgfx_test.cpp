@@ -260,6 +260,28 @@ TEST_F(Device, RenderThreadAppliesModesAndCountsFrames) {
   EXPECT_TRUE(disp.setMode(3));
   EXPECT_EQ(disp.width(), 320);
   EXPECT_EQ(disp.height(), 200);
+
+  // With a drawing layer every frame is composed, with frame skip 1 at most
+  // every second one.
+  struct Count {
+    static void paint(uint32_t *, int, int, int, void *user) { ++*(std::atomic<int> *)user; }
+  };
+  std::atomic<int> composed{0};
+  int counter = disp.addBgLayer(Count::paint, 5, &composed);
+  waitFrames(2);
+  for (uint32_t skip : {0u, 1u, 3u}) {
+    disp.setFrameskip(skip);
+    waitFrames(2);
+    composed = 0;
+    uint32_t f0 = disp.frame();
+    waitFrames(24);
+    uint32_t frames = disp.frame() - f0;
+    int calls = composed.load();
+    EXPECT_LE(calls, (int)(frames / (skip + 1) + 1)) << "frame skip " << skip;
+    EXPECT_GE(calls, (int)(frames / (skip + 1)) - 2) << "frame skip " << skip;
+  }
+  disp.setFrameskip(0);
+  disp.removeBgLayer(counter);
   disp.end();
 }
 
