@@ -44,6 +44,8 @@ TEST(KivoCartridge, RejectsBadImages) {
     // shows under the address sanitizer.
     Machine m;
     EXPECT_FALSE(m.load(c.image)) << c.what;
+    // Stepping the unusable state by mistake reads no image.
+    for (int i = 0; i < 100; i++) m.run_frames(1);
   }
 }
 

@@ -148,6 +148,8 @@ TEST(KivoPpu, RenderingOffKeepsThePicture) {
   // The colour of a pixel as the module draws it: r in the lowest byte, opaque.
   const nes_color &c = g_colors[0x21];
   EXPECT_EQ(nes_get_screen_pixel(m.get(), 128, 120), uint32_t(c.r | c.g << 8 | c.b << 16 | 0xFFu << 24));
+  for (auto [x, y] : {std::pair{-1, 0}, {256, 0}, {0, -1}, {0, 240}, {100000, 100000}})
+    EXPECT_EQ(nes_get_screen_pixel(m.get(), x, y), 0u) << x << "," << y;
 }
 
 TEST(KivoPpu, VblankFlagsSetAndClearedEvenWithRenderingOff) {
