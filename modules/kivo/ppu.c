@@ -347,6 +347,31 @@ DOT_STEP void tick(nes_ppu *ppu, bool *frame) {
 
 void ppu_tick(nes_ppu *ppu, bool *frame) { tick(ppu, frame); }
 
+/* Runs `dots` dots; the same as as many ppu_tick calls. Two stretches are
+ * taken in one go: the pixels of a visible line (dots 1-256, where only the
+ * pixel, the fetch and the vertical increment at 256 happen), and the quiet
+ * part of a line without rendering work, where nothing happens between dot 1
+ * and the wrap after dot 340. */
 void ppu_run(nes_ppu *ppu, int dots, bool *frame) {
-  while (dots-- > 0) tick(ppu, frame);
+  while (dots > 0) {
+    int line = ppu->scanline, dot = ppu->dot;
+    bool rendering = ppu->show_bg || ppu->show_sprites;
+    if (rendering && line < 240 && dot < 256) {
+      int n = 256 - dot < dots ? 256 - dot : dots;
+      dots -= n;
+      while (n-- > 0) {
+        dot = ++ppu->dot;
+        draw_pixel(ppu, dot - 1, line);
+        fetch(ppu, dot);
+      }
+      if (dot == 256) increment_y(ppu);
+    } else if ((!rendering || (line >= 240 && line <= 260)) && dot >= 1 && dot < 340) {
+      int n = 340 - dot < dots ? 340 - dot : dots;
+      ppu->dot += n;
+      dots -= n;
+    } else {
+      tick(ppu, frame);
+      dots--;
+    }
+  }
 }

@@ -3,6 +3,8 @@
 // buffer and the flags of PPUSTATUS.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "kivo_rom.h"
 
 using namespace kivo_test;
@@ -162,6 +164,37 @@ TEST(KivoPpu, VblankFlagsSetAndClearedEvenWithRenderingOff) {
   while (m.get()->ppu.scanline != 261 || m.get()->ppu.dot < 1) nes_tick(m.get(), &frame);
   EXPECT_EQ(m.get()->ppu.vblank, 0);
   EXPECT_EQ(m.get()->ppu.sprite0_hit, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The dot loop takes whole stretches of dots at once; it must end where the
+// same number of single steps ends, from any dot and for any count.
+TEST(KivoPpu, DotLoopMatchesSingleSteps) {
+  for (const char *rom : {"render.nes", "mmc3.nes", "timing.nes"}) {
+    Machine a, b;
+    ASSERT_TRUE(a.load_file(own_rom(rom)));
+    ASSERT_TRUE(b.load_file(own_rom(rom)));
+    ASSERT_TRUE(a.run_frames(5));
+    ASSERT_TRUE(b.run_frames(5));
+    bool frame_a = false, frame_b = false;
+    int chunk = 1;
+    for (int dots = 0; dots < 3 * 262 * 341; dots += chunk) {
+      chunk = chunk * 7 % 997 + 1;
+      ppu_run(&a.get()->ppu, chunk, &frame_a);
+      for (int i = 0; i < chunk; i++) ppu_tick(&b.get()->ppu, &frame_b);
+      const uint8_t *pa = (const uint8_t *)&a.get()->ppu, *pb = (const uint8_t *)&b.get()->ppu;
+      size_t at = offsetof(nes_ppu, nametables);  // past the back pointer
+      while (at < sizeof(nes_ppu) && pa[at] == pb[at]) at++;
+      ASSERT_EQ(at, sizeof(nes_ppu)) << rom << " after " << dots << " dots, chunk " << chunk
+                                     << ": first differing byte at offset " << at;
+      ASSERT_EQ(a.get()->cpu.interrupt, b.get()->cpu.interrupt);
+      ASSERT_EQ(a.get()->mapper.m4.irq_counter, b.get()->mapper.m4.irq_counter);
+      ASSERT_EQ(frame_a, frame_b);
+    }
+  }
 }
 
 }  // namespace
