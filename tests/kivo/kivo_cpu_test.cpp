@@ -34,6 +34,10 @@ LogFields parse(const std::string &line) {
           field(line, "P:"), field(line, "SP:"), field(line, "CYC:")};
 }
 
+// Also writes the core's whole trace to nestest.trace in the build directory;
+// its columns are those of the log, so
+//   diff <(cut -c1-19,48-73 nestest.log) <(cut -c1-19,48-73 nestest.trace)
+// shows every instruction whose registers differ.
 TEST(KivoCpu, NestestMatchesLogForOfficialOpcodes) {
   SKIP_WITHOUT_SUITE();
   Machine m;
@@ -44,15 +48,22 @@ TEST(KivoCpu, NestestMatchesLogForOfficialOpcodes) {
   // The ROM writes an error code there only when a test fails.
   m.get()->ram[2] = m.get()->ram[3] = 0;
   std::ifstream log(suite_rom("other/nestest.log"));
-  std::string expected;
+  std::ofstream out(KIVO_TRACE_FILE);
+  std::string expected, first_difference;
   char trace[128];
   bool frame = false;
   for (int line = 1; line <= 5003 && std::getline(log, expected); line++) {
     nes_trace_line(m.get(), trace, sizeof trace);
-    ASSERT_TRUE(parse(expected) == parse(trace)) << "first difference at line " << line << "\n  log:   "
-                                                 << expected << "\n  core:  " << trace;
-    ASSERT_EQ(nes_tick(m.get(), &frame), 1) << "stopped at line " << line << ": " << trace;
+    out << trace << "\n";
+    if (first_difference.empty() && !(parse(expected) == parse(trace)))
+      first_difference = "first difference at line " + std::to_string(line) + "\n  log:   " + expected +
+                         "\n  core:  " + trace;
+    if (nes_tick(m.get(), &frame) != 1) {
+      ADD_FAILURE() << "stopped at line " << line << ": " << trace;
+      break;
+    }
   }
+  EXPECT_TRUE(first_difference.empty()) << first_difference << "\n  whole trace: " << KIVO_TRACE_FILE;
   EXPECT_EQ(m.ram(0x02), 0) << "nestest error code of the official opcodes";
   EXPECT_EQ(m.ram(0x03), 0);
 }
