@@ -121,6 +121,30 @@ TEST(KivoCartridge, Nrom128ShowsItsBankTwice) {
   EXPECT_EQ(cpu_read8(m.get(), 0x6000), 0) << "NROM maps nothing below 0x8000";
 }
 
+TEST(KivoCartridge, Nrom256MapsBothBanks) {
+  Machine m;
+  std::vector<uint8_t> image = make_image(2, 1);
+  image[16 + 5] = 0x11;
+  image[16 + 16384 + 5] = 0x22;
+  ASSERT_TRUE(m.load(image));
+  EXPECT_EQ(cpu_read8(m.get(), 0x8005), 0x11);
+  EXPECT_EQ(cpu_read8(m.get(), 0xC005), 0x22);
+  cpu_write8(m.get(), 0x8000, 1);  // no registers
+  EXPECT_EQ(cpu_read8(m.get(), 0x8005), 0x11);
+}
+
+TEST(KivoCartridge, PatternRamTakesWritesPatternRomDoesNot) {
+  for (int mapper : {0, 1, 2, 4}) {
+    for (int chr_banks : {0, 1}) {
+      if (mapper == 2 && chr_banks) continue;  // UxROM always uses pattern RAM
+      Machine m;
+      ASSERT_TRUE(m.load(make_image(2, chr_banks, mapper, 0, 0xEA, 0x5C)));
+      cart_ppu_write(m.get(), 0x1234, 0xA7);
+      EXPECT_EQ(cart_ppu_read(m.get(), 0x1234), chr_banks ? 0x5C : 0xA7) << "mapper " << mapper;
+    }
+  }
+}
+
 TEST(KivoCartridge, Mmc1SerialResetInTheMiddle) {
   Machine m;
   ASSERT_TRUE(m.load(make_image(8, 0, 1)));
@@ -212,6 +236,18 @@ TEST(KivoCartridge, Mmc3IrqEveryFourthLineWhileRendering) {
   while (nes->cpu.interrupt != NES_INT_IRQ) ASSERT_EQ(nes_tick(nes, &frame), 1);
   EXPECT_EQ(nes->ppu.scanline, 2);
   EXPECT_GE(nes->ppu.dot, 270);
+}
+
+TEST(KivoCartridge, Mmc3CountsOnlyWithBackgroundAndSpritesOn) {
+  for (uint8_t mask : {0x08, 0x10, 0x18}) {
+    Machine m;
+    ASSERT_TRUE(m.load(make_image(2, 1, 4)));
+    cpu_write8(m.get(), 0xC000, 200);
+    cpu_write8(m.get(), 0x2001, mask);
+    ASSERT_TRUE(m.run_frames(2));
+    // 241 clocks a frame while counting: reload to 200, then down.
+    EXPECT_EQ(m.get()->mapper.m4.irq_counter != 0, mask == 0x18) << "mask " << int(mask);
+  }
 }
 
 TEST(KivoCartridge, FourScreenIgnoresMmc3Mirroring) {

@@ -31,6 +31,13 @@ struct PpuMachine : Machine {
     reg(0x2007, value);
   }
   uint8_t pixel(int x, int y) const { return nes->ppu.screen[y * 256 + x]; }
+  // Scroll 0, name table 0: PPUADDR writes have left their address in t.
+  void unscroll() {
+    read(0x2002);
+    reg(0x2005, 0);
+    reg(0x2005, 0);
+    reg(0x2000, 0);
+  }
   void sprite(int n, int y, int tile, int attr, int x) {
     uint8_t *s = &nes->ppu.oam[n * 4];
     s[0] = uint8_t(y), s[1] = uint8_t(tile), s[2] = uint8_t(attr), s[3] = uint8_t(x);
@@ -90,10 +97,9 @@ TEST(KivoPpu, BackgroundTileWithAttributeAndScroll) {
     m.poke(0x3F0B, 0x16);               // palette 2, colour 3
     m.poke(0x2000 + 3 * 32 + 2, 0x01);  // tile column 2, row 3
     m.poke(0x23C0, 0x80);               // bottom-right quadrant of the first block: palette 2
-    m.read(0x2002);
+    m.unscroll();
     m.reg(0x2005, uint8_t(c.scroll_x));
     m.reg(0x2005, 0);
-    m.reg(0x2000, 0x00);
     m.reg(0x2001, 0x0A);  // background on, also in the left 8 pixels
     ASSERT_TRUE(m.run_frames(2));
     for (int x = 0; x < 40; x++) {
@@ -135,6 +141,32 @@ TEST(KivoPpu, SpriteAtYZeroStartsOnLineOne) {
   EXPECT_EQ(m.pixel(107, 4), 0x25);
   EXPECT_EQ(m.pixel(108, 4), 0x0F);
   EXPECT_EQ(m.get()->ppu.sprite_overflow, 0);
+}
+
+TEST(KivoPpu, SpritePriorityAgainstBackground) {
+  const struct {
+    int attr;
+    bool background_tile;
+    uint8_t expected;
+  } cases[] = {
+      {0x00, true, 0x30},   // in front of an opaque background
+      {0x20, true, 0x16},   // behind it
+      {0x20, false, 0x30},  // behind a transparent background: the sprite shows
+  };
+  for (const auto &c : cases) {
+    PpuMachine m;
+    m.poke(0x3F00, 0x0F);
+    m.poke(0x3F03, 0x16);
+    m.poke(0x3F13, 0x30);
+    if (c.background_tile) m.poke(0x2000 + 10 * 32 + 10, 0x01);  // pixels 80-87, lines 80-87
+    for (int i = 0; i < 64; i++) m.sprite(i, 0xF0, 0, 0, 0);
+    m.sprite(5, 79, 1, c.attr, 80);
+    m.unscroll();
+    m.reg(0x2001, 0x1E);
+    ASSERT_TRUE(m.run_frames(2));
+    EXPECT_EQ(m.pixel(84, 84), c.expected) << "attributes " << c.attr;
+    EXPECT_EQ(m.get()->ppu.sprite0_hit, 0) << "sprite 5 is not sprite 0";
+  }
 }
 
 TEST(KivoPpu, RenderingOffKeepsThePicture) {
