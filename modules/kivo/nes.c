@@ -103,7 +103,7 @@ static int saved_state_ok(const nes_state *saved, const nes_state *nes) {
     return 0;
   const nes_ppu *ppu = &saved->ppu;
   if (ppu->scanline < 0 || ppu->scanline > 261 || ppu->dot < 0 || ppu->dot > 340 ||
-      ppu->line_sprite_count < 0 || ppu->line_sprite_count > 8)
+      ppu->line_sprite_count < 0 || ppu->line_sprite_count > 8 || ppu->x > 7)
     return 0;
   return cart_state_ok(saved);
 }

@@ -84,6 +84,7 @@ TEST(KivoState, RestoreRefusesRecordsThatDoNotFit) {
       {"register select 8", corrupt([](nes_state &s) { s.mapper.m4.select = 8; }), good.size()},
       {"nine line sprites", corrupt([](nes_state &s) { s.ppu.line_sprite_count = 9; }), good.size()},
       {"scanline 262", corrupt([](nes_state &s) { s.ppu.scanline = 262; }), good.size()},
+      {"fine X scroll 8", corrupt([](nes_state &s) { s.ppu.x = 8; }), good.size()},
   };
   ASSERT_TRUE(m.run_frames(3));
   std::vector<uint8_t> before = dump(m.get());
