@@ -50,9 +50,14 @@ void cpu_write8(nes_state *nes, uint16_t addr, uint8_t value) {
   }
 }
 
-static uint16_t read16(nes_state *nes, uint16_t addr) {
-  return (uint16_t)(cpu_read8(nes, addr) | (cpu_read8(nes, (uint16_t)(addr + 1)) << 8));
+/* A little-endian word whose high byte comes from `high`; the low byte is
+ * read first, as the reads of some registers have side effects. */
+static uint16_t read_pair(nes_state *nes, uint16_t low, uint16_t high) {
+  uint8_t lo = cpu_read8(nes, low);
+  return (uint16_t)(lo | cpu_read8(nes, high) << 8);
 }
+
+static uint16_t read16(nes_state *nes, uint16_t addr) { return read_pair(nes, addr, (uint16_t)(addr + 1)); }
 
 /* ---- helpers ---- */
 
@@ -669,14 +674,13 @@ static uint16_t effective_address(nes_state *nes, uint16_t pc, int mode, int *cr
     return (uint16_t)(pc + 1);
   case AM_IND:
     ptr = read16(nes, (uint16_t)(pc + 1));
-    return (uint16_t)(cpu_read8(nes, ptr) |
-                      cpu_read8(nes, (uint16_t)((ptr & 0xFF00) | ((ptr + 1) & 0xFF))) << 8);
+    return read_pair(nes, ptr, (uint16_t)((ptr & 0xFF00) | ((ptr + 1) & 0xFF)));
   case AM_IZX:
     zp = (uint8_t)(cpu_read8(nes, (uint16_t)(pc + 1)) + cpu->x);
-    return (uint16_t)(cpu_read8(nes, zp) | cpu_read8(nes, (uint8_t)(zp + 1)) << 8);
+    return read_pair(nes, zp, (uint8_t)(zp + 1));
   case AM_IZY:
     zp = cpu_read8(nes, (uint16_t)(pc + 1));
-    base = (uint16_t)(cpu_read8(nes, zp) | cpu_read8(nes, (uint8_t)(zp + 1)) << 8);
+    base = read_pair(nes, zp, (uint8_t)(zp + 1));
     addr = (uint16_t)(base + cpu->y);
     *crossed = (addr & 0xFF00) != (base & 0xFF00);
     return addr;
