@@ -89,6 +89,8 @@ struct OwnRomCase {
   std::vector<uint8_t> expected;  // the ROM's results, see its source
 };
 
+void PrintTo(const OwnRomCase &c, std::ostream *os) { *os << c.rom; }
+
 class KivoOwnRom : public ::testing::TestWithParam<OwnRomCase> {};
 
 TEST_P(KivoOwnRom, GivesItsResults) {
