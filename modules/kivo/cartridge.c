@@ -18,7 +18,10 @@ int cart_setup(nes_state *nes) {
   }
 }
 
+/* A state without a cartridge (never loaded, or its image was rejected) maps
+ * nothing, so stepping it by mistake reads zeros instead of a null image. */
 uint8_t cart_cpu_read(nes_state *nes, uint16_t addr) {
+  if (!nes->cart.data) return 0;
   switch (nes->cart.mapper) {
   case 0: return mapper0_cpu_read(nes, addr);
   case 1: return mapper1_cpu_read(nes, addr);
@@ -38,6 +41,7 @@ void cart_cpu_write(nes_state *nes, uint16_t addr, uint8_t value) {
 }
 
 uint8_t cart_ppu_read(nes_state *nes, uint16_t addr) {
+  if (!nes->cart.data) return 0;
   switch (nes->cart.mapper) {
   case 0: return mapper0_ppu_read(nes, addr);
   case 1: return mapper1_ppu_read(nes, addr);

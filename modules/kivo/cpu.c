@@ -50,9 +50,14 @@ void cpu_write8(nes_state *nes, uint16_t addr, uint8_t value) {
   }
 }
 
-static uint16_t read16(nes_state *nes, uint16_t addr) {
-  return (uint16_t)(cpu_read8(nes, addr) | (cpu_read8(nes, (uint16_t)(addr + 1)) << 8));
+/* A little-endian word whose high byte comes from `high`; the low byte is
+ * read first, as the reads of some registers have side effects. */
+static uint16_t read_pair(nes_state *nes, uint16_t low, uint16_t high) {
+  uint8_t lo = cpu_read8(nes, low);
+  return (uint16_t)(lo | cpu_read8(nes, high) << 8);
 }
+
+static uint16_t read16(nes_state *nes, uint16_t addr) { return read_pair(nes, addr, (uint16_t)(addr + 1)); }
 
 /* ---- helpers ---- */
 
@@ -97,6 +102,12 @@ static void set_zn(nes_cpu *cpu, uint8_t value) {
   cpu->n = value >> 7;
 }
 
+/* Sets z and n from a result and gives it back as a byte. */
+static uint8_t zn(nes_cpu *cpu, unsigned value) {
+  set_zn(cpu, (uint8_t)value);
+  return (uint8_t)value;
+}
+
 static uint8_t load(nes_cpu *cpu, uint16_t addr) { return cpu_read8(NES(cpu), addr); }
 
 /* ---- operations ---- */
@@ -121,23 +132,9 @@ static int op_sbc(nes_cpu *cpu, uint16_t addr, int mode) {
   return 0;
 }
 
-static int op_and(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu->a &= load(cpu, addr);
-  set_zn(cpu, cpu->a);
-  return 0;
-}
-
-static int op_ora(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu->a |= load(cpu, addr);
-  set_zn(cpu, cpu->a);
-  return 0;
-}
-
-static int op_eor(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu->a ^= load(cpu, addr);
-  set_zn(cpu, cpu->a);
-  return 0;
-}
+static int op_and(nes_cpu *cpu, uint16_t addr, int mode) { cpu->a = zn(cpu, cpu->a & load(cpu, addr)); return 0; }
+static int op_ora(nes_cpu *cpu, uint16_t addr, int mode) { cpu->a = zn(cpu, cpu->a | load(cpu, addr)); return 0; }
+static int op_eor(nes_cpu *cpu, uint16_t addr, int mode) { cpu->a = zn(cpu, cpu->a ^ load(cpu, addr)); return 0; }
 
 static int op_bit(nes_cpu *cpu, uint16_t addr, int mode) {
   uint8_t m = load(cpu, addr);
@@ -211,122 +208,40 @@ static int op_ror(nes_cpu *cpu, uint16_t addr, int mode) {
 }
 
 static int op_inc(nes_cpu *cpu, uint16_t addr, int mode) {
-  uint8_t m = (uint8_t)(load(cpu, addr) + 1);
-  cpu_write8(NES(cpu), addr, m);
-  set_zn(cpu, m);
+  cpu_write8(NES(cpu), addr, zn(cpu, load(cpu, addr) + 1));
   return 0;
 }
 
 static int op_dec(nes_cpu *cpu, uint16_t addr, int mode) {
-  uint8_t m = (uint8_t)(load(cpu, addr) - 1);
-  cpu_write8(NES(cpu), addr, m);
-  set_zn(cpu, m);
+  cpu_write8(NES(cpu), addr, zn(cpu, load(cpu, addr) - 1));
   return 0;
 }
 
-static int op_inx(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, ++cpu->x);
-  return 0;
-}
+static int op_inx(nes_cpu *cpu, uint16_t addr, int mode) { cpu->x = zn(cpu, cpu->x + 1); return 0; }
+static int op_iny(nes_cpu *cpu, uint16_t addr, int mode) { cpu->y = zn(cpu, cpu->y + 1); return 0; }
+static int op_dex(nes_cpu *cpu, uint16_t addr, int mode) { cpu->x = zn(cpu, cpu->x - 1); return 0; }
+static int op_dey(nes_cpu *cpu, uint16_t addr, int mode) { cpu->y = zn(cpu, cpu->y - 1); return 0; }
 
-static int op_iny(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, ++cpu->y);
-  return 0;
-}
+static int op_lda(nes_cpu *cpu, uint16_t addr, int mode) { cpu->a = zn(cpu, load(cpu, addr)); return 0; }
+static int op_ldx(nes_cpu *cpu, uint16_t addr, int mode) { cpu->x = zn(cpu, load(cpu, addr)); return 0; }
+static int op_ldy(nes_cpu *cpu, uint16_t addr, int mode) { cpu->y = zn(cpu, load(cpu, addr)); return 0; }
 
-static int op_dex(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, --cpu->x);
-  return 0;
-}
+static int op_sta(nes_cpu *cpu, uint16_t addr, int mode) { cpu_write8(NES(cpu), addr, cpu->a); return 0; }
+static int op_stx(nes_cpu *cpu, uint16_t addr, int mode) { cpu_write8(NES(cpu), addr, cpu->x); return 0; }
+static int op_sty(nes_cpu *cpu, uint16_t addr, int mode) { cpu_write8(NES(cpu), addr, cpu->y); return 0; }
 
-static int op_dey(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, --cpu->y);
-  return 0;
-}
+/* Every transfer but TXS sets z and n. */
+static int op_tax(nes_cpu *cpu, uint16_t addr, int mode) { cpu->x = zn(cpu, cpu->a); return 0; }
+static int op_tay(nes_cpu *cpu, uint16_t addr, int mode) { cpu->y = zn(cpu, cpu->a); return 0; }
+static int op_txa(nes_cpu *cpu, uint16_t addr, int mode) { cpu->a = zn(cpu, cpu->x); return 0; }
+static int op_tya(nes_cpu *cpu, uint16_t addr, int mode) { cpu->a = zn(cpu, cpu->y); return 0; }
+static int op_tsx(nes_cpu *cpu, uint16_t addr, int mode) { cpu->x = zn(cpu, cpu->sp); return 0; }
+static int op_txs(nes_cpu *cpu, uint16_t addr, int mode) { cpu->sp = cpu->x; return 0; }
 
-static int op_lda(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu->a = load(cpu, addr);
-  set_zn(cpu, cpu->a);
-  return 0;
-}
-
-static int op_ldx(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu->x = load(cpu, addr);
-  set_zn(cpu, cpu->x);
-  return 0;
-}
-
-static int op_ldy(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu->y = load(cpu, addr);
-  set_zn(cpu, cpu->y);
-  return 0;
-}
-
-static int op_sta(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu_write8(NES(cpu), addr, cpu->a);
-  return 0;
-}
-
-static int op_stx(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu_write8(NES(cpu), addr, cpu->x);
-  return 0;
-}
-
-static int op_sty(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu_write8(NES(cpu), addr, cpu->y);
-  return 0;
-}
-
-static int op_tax(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, cpu->x = cpu->a);
-  return 0;
-}
-
-static int op_tay(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, cpu->y = cpu->a);
-  return 0;
-}
-
-static int op_txa(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, cpu->a = cpu->x);
-  return 0;
-}
-
-static int op_tya(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, cpu->a = cpu->y);
-  return 0;
-}
-
-static int op_tsx(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_zn(cpu, cpu->x = cpu->sp);
-  return 0;
-}
-
-static int op_txs(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu->sp = cpu->x;
-  return 0;
-}
-
-static int op_pha(nes_cpu *cpu, uint16_t addr, int mode) {
-  push(cpu, cpu->a);
-  return 0;
-}
-
-static int op_php(nes_cpu *cpu, uint16_t addr, int mode) {
-  push(cpu, cpu_status(cpu, 1));
-  return 0;
-}
-
-static int op_pla(nes_cpu *cpu, uint16_t addr, int mode) {
-  cpu->a = pull(cpu);
-  set_zn(cpu, cpu->a);
-  return 0;
-}
-
-static int op_plp(nes_cpu *cpu, uint16_t addr, int mode) {
-  set_status(cpu, pull(cpu));
-  return 0;
-}
+static int op_pha(nes_cpu *cpu, uint16_t addr, int mode) { push(cpu, cpu->a); return 0; }
+static int op_php(nes_cpu *cpu, uint16_t addr, int mode) { push(cpu, cpu_status(cpu, 1)); return 0; }
+static int op_pla(nes_cpu *cpu, uint16_t addr, int mode) { cpu->a = zn(cpu, pull(cpu)); return 0; }
+static int op_plp(nes_cpu *cpu, uint16_t addr, int mode) { set_status(cpu, pull(cpu)); return 0; }
 
 static int op_jmp(nes_cpu *cpu, uint16_t addr, int mode) {
   cpu->pc = addr;
@@ -669,14 +584,13 @@ static uint16_t effective_address(nes_state *nes, uint16_t pc, int mode, int *cr
     return (uint16_t)(pc + 1);
   case AM_IND:
     ptr = read16(nes, (uint16_t)(pc + 1));
-    return (uint16_t)(cpu_read8(nes, ptr) |
-                      cpu_read8(nes, (uint16_t)((ptr & 0xFF00) | ((ptr + 1) & 0xFF))) << 8);
+    return read_pair(nes, ptr, (uint16_t)((ptr & 0xFF00) | ((ptr + 1) & 0xFF)));
   case AM_IZX:
     zp = (uint8_t)(cpu_read8(nes, (uint16_t)(pc + 1)) + cpu->x);
-    return (uint16_t)(cpu_read8(nes, zp) | cpu_read8(nes, (uint8_t)(zp + 1)) << 8);
+    return read_pair(nes, zp, (uint8_t)(zp + 1));
   case AM_IZY:
     zp = cpu_read8(nes, (uint16_t)(pc + 1));
-    base = (uint16_t)(cpu_read8(nes, zp) | cpu_read8(nes, (uint8_t)(zp + 1)) << 8);
+    base = read_pair(nes, zp, (uint8_t)(zp + 1));
     addr = (uint16_t)(base + cpu->y);
     *crossed = (addr & 0xFF00) != (base & 0xFF00);
     return addr;

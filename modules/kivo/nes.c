@@ -71,7 +71,10 @@ void nes_set_input(nes_state *nes, const nes_buttons *pad1, const nes_buttons *p
   if (pad2) nes->controllers[1].buttons = pack_buttons(pad2);
 }
 
+/* A point outside the 256 x 240 picture has no colour: it gives 0
+ * (transparent) instead of reading outside the screen buffer. */
 uint32_t nes_get_screen_pixel(const nes_state *nes, int x, int y) {
+  if (x < 0 || x > 255 || y < 0 || y > 239) return 0;
   const nes_color *c = &g_colors[nes->ppu.screen[y * 256 + x] & 0x3F];
   return (uint32_t)c->r | (uint32_t)c->g << 8 | (uint32_t)c->b << 16 | (uint32_t)c->a << 24;
 }
@@ -100,7 +103,7 @@ static int saved_state_ok(const nes_state *saved, const nes_state *nes) {
     return 0;
   const nes_ppu *ppu = &saved->ppu;
   if (ppu->scanline < 0 || ppu->scanline > 261 || ppu->dot < 0 || ppu->dot > 340 ||
-      ppu->line_sprite_count < 0 || ppu->line_sprite_count > 8)
+      ppu->line_sprite_count < 0 || ppu->line_sprite_count > 8 || ppu->x > 7)
     return 0;
   return cart_state_ok(saved);
 }

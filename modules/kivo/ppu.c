@@ -267,8 +267,10 @@ static int sprite_colour(nes_ppu *ppu, const uint8_t *s, int offset, int y) {
 }
 
 /* Composes one pixel. Colours are palette addresses below 0x3F00 + 0x20:
- * 0x00-0x0F background, 0x10-0x1F sprites, 0 where both are transparent. */
-DOT_STEP void draw_pixel(nes_ppu *ppu, int x, int y) {
+ * 0x00-0x0F background, 0x10-0x1F sprites, 0 where both are transparent.
+ * Sprites are only looked at for x in sprites_from .. sprites_to, a range
+ * that holds every line sprite. */
+DOT_STEP void draw_pixel(nes_ppu *ppu, int x, int y, int sprites_from, int sprites_to) {
   int bg = 0, sprite = 0, sprite_slot = -1;
   if (ppu->show_bg && (x >= 8 || ppu->show_left_bg)) {
     int fine = ppu->x;
@@ -276,7 +278,7 @@ DOT_STEP void draw_pixel(nes_ppu *ppu, int x, int y) {
     int colour = ((ppu->shift_low >> bit) & 1) | (((ppu->shift_high >> bit) & 1) << 1);
     if (colour) bg = (((ppu->attr_shift >> (14 - 2 * fine)) & 3) << 2) | colour;
   }
-  if (ppu->line_sprite_count && ppu->show_sprites && (x >= 8 || ppu->show_left_sprites)) {
+  if (x >= sprites_from && x <= sprites_to && ppu->show_sprites && (x >= 8 || ppu->show_left_sprites)) {
     for (int i = 0; i < ppu->line_sprite_count; i++) {
       const uint8_t *s = ppu->line_sprites[i];
       int offset = x - s[3];
@@ -313,7 +315,7 @@ DOT_STEP void tick(nes_ppu *ppu, bool *frame) {
   int dot = ppu->dot, line = ppu->scanline;
   if ((ppu->show_bg || ppu->show_sprites) && (line < 240 || line == 261)) {
     if (dot <= 256) {
-      if (line < 240) draw_pixel(ppu, dot - 1, line);
+      if (line < 240) draw_pixel(ppu, dot - 1, line, 0, ppu->line_sprite_count ? 255 : -1);
       fetch(ppu, dot);
       if (dot == 256) increment_y(ppu);
     } else if (dot >= 321) {
@@ -347,6 +349,38 @@ DOT_STEP void tick(nes_ppu *ppu, bool *frame) {
 
 void ppu_tick(nes_ppu *ppu, bool *frame) { tick(ppu, frame); }
 
+/* Runs `dots` dots; the same as as many ppu_tick calls. Two stretches are
+ * taken in one go: the pixels of a visible line (dots 1-256, where only the
+ * pixel, the fetch and the vertical increment at 256 happen), and the quiet
+ * part of a line without rendering work, where nothing happens between dot 1
+ * and the wrap after dot 340. */
 void ppu_run(nes_ppu *ppu, int dots, bool *frame) {
-  while (dots-- > 0) tick(ppu, frame);
+  while (dots > 0) {
+    int line = ppu->scanline, dot = ppu->dot;
+    bool rendering = ppu->show_bg || ppu->show_sprites;
+    if (rendering && line < 240 && dot < 256) {
+      int n = 256 - dot < dots ? 256 - dot : dots;
+      dots -= n;
+      /* The line sprites stay as they are until dot 257. */
+      int from = 256, to = -1;
+      for (int i = 0; i < ppu->line_sprite_count; i++) {
+        int sx = ppu->line_sprites[i][3];
+        if (sx < from) from = sx;
+        if (sx + 7 > to) to = sx + 7;
+      }
+      while (n-- > 0) {
+        dot = ++ppu->dot;
+        draw_pixel(ppu, dot - 1, line, from, to);
+        fetch(ppu, dot);
+      }
+      if (dot == 256) increment_y(ppu);
+    } else if ((!rendering || (line >= 240 && line <= 260)) && dot >= 1 && dot < 340) {
+      int n = 340 - dot < dots ? 340 - dot : dots;
+      ppu->dot += n;
+      dots -= n;
+    } else {
+      tick(ppu, frame);
+      dots--;
+    }
+  }
 }

@@ -5,6 +5,7 @@
 // that behaviour gives, so that any change shows up.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "kivo_rom.h"
@@ -73,6 +74,8 @@ const SuiteCase kCases[] = {
     {"branch_timing_tests/3.Forward_Branch.nes", 300, Report::ZeroPage, 0xF8, 1, nullptr},
     {"cpu_timing_test6/cpu_timing_test.nes", 1200, Report::ScreenPassed, 0, 1, nullptr},
 };
+
+void PrintTo(const SuiteCase &c, std::ostream *os) { *os << c.rom; }
 
 bool screen_says_passed(const nes_state *nes) {
   std::string text;
