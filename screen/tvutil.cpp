@@ -48,12 +48,15 @@ static unimap_t *unimap;
 
 static const struct {
   const unsigned char *data;
+  const unsigned int *size;
   const char *name;
   uint8_t w, h;
 } builtin_fonts[] = {
-  {font_lexis_ttf, "lexis", 6, 8},     {font_cpc_ttf, "cpc", 8, 8},
-  {font_voscii_ttf, "voscii", 8, 8},   {font_zt_ttf, "zt", 8, 8},
-  {font_hp100lx_ttf, "hp100lx", 8, 8},
+  {font_lexis_ttf, &font_lexis_ttf_size, "lexis", 6, 8},
+  {font_cpc_ttf, &font_cpc_ttf_size, "cpc", 8, 8},
+  {font_voscii_ttf, &font_voscii_ttf_size, "voscii", 8, 8},
+  {font_zt_ttf, &font_zt_ttf_size, "zt", 8, 8},
+  {font_hp100lx_ttf, &font_hp100lx_ttf_size, "hp100lx", 8, 8},
 };
 
 // --- Fonts ----------------------------------------------------------------
@@ -363,7 +366,7 @@ void tv_init(int, int) {
     return;
   }
   for (auto &b : builtin_fonts) {
-    tv_addFont(b.data, b.name);
+    tv_addFont(b.data, b.name, *b.size);
     tv_fontInit(b.name, b.w, b.h);
   }
 }

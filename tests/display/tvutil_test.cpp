@@ -138,7 +138,8 @@ TEST_F(TextLayer, Registration) {
   EXPECT_EQ(tv_addFont(ttc_no_fonts, "ttc2"), -2);
   // With its size known, a font cut short is refused.
   EXPECT_EQ(tv_addFont(font_cpc_ttf, "short", 400), -2);
-  EXPECT_EQ(tv_addFont(font_cpc_ttf, "whole", 23272), 0);
+  EXPECT_EQ(tv_addFont(font_cpc_ttf, "short", font_cpc_ttf_size / 2), -2);
+  EXPECT_EQ(tv_addFont(font_cpc_ttf, "whole", font_cpc_ttf_size), 0);
   EXPECT_TRUE(tv_have_font("whole"));
   EXPECT_EQ(tv_addFont(font_cpc_ttf, "whole"), -1);
 }
