@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
-#include "alpha-lib/overlay_alpha.h"
 #include "graphics/colorspace.h"
 #include "error.h"
 
@@ -455,7 +454,7 @@ void SDLGFX::renderLoop() {
 
 void SDLGFX::updateBgScale() {
   uint32_t frame = m_frame.load();
-  if (frame <= m_last_frame + m_frameskip)
+  if (frame <= m_last_frame + m_frameskip.load())
     return;
   m_last_frame = frame;
   compose();

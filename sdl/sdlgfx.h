@@ -111,7 +111,7 @@ private:
   SDL_mutex *m_frame_lock = nullptr;
   SDL_mutex *m_sprite_lock = nullptr;
   std::atomic<bool> m_texture_dirty{false};
-  bool m_filter = false;
+  std::atomic<bool> m_filter{false};
   uint32_t m_last_frame = 0;
 };
 
