@@ -282,6 +282,22 @@ TEST_F(Device, RenderThreadAppliesModesAndCountsFrames) {
   }
   disp.setFrameskip(0);
   disp.removeBgLayer(counter);
+
+  // A soft reset makes window, renderer and texture anew and keeps video
+  // memory, its contents and the packer.
+  int x, y;
+  ASSERT_TRUE(disp.allocBacking(100, 20, x, y));
+  uint32_t *mem = disp.pixels();
+  mem[5] = 0x12345678;
+  disp.softReset();
+  EXPECT_EQ(disp.pixels(), mem);
+  EXPECT_EQ(disp.pixels()[5], 0x12345678u);
+  EXPECT_EQ(disp.currentMode(), 3u);
+  EXPECT_EQ(disp.packer().freeCount(), 2);
+  EXPECT_FALSE(setmode_soft_reset);
+  uint32_t f1 = disp.frame();
+  waitFrames(3);
+  EXPECT_GE(disp.frame() - f1, 3u);
   disp.end();
 }
 
@@ -292,5 +308,19 @@ TEST_F(Device, BadConfiguredModeStartsInTheDefault) {
   EXPECT_EQ(err, ERR_VALUE);
   err = 0;
   EXPECT_EQ(disp.currentMode(), SDL_DEFAULT_MODE - 1u);
+  disp.end();
+}
+
+TEST_F(Device, RestartAfterEnd) {
+  disp.init(nullptr);
+  disp.begin(false, false, false, 12);
+  disp.end();
+  disp.restart();
+  EXPECT_EQ(disp.currentMode(), 11u);
+  EXPECT_EQ(disp.width(), 320);
+  EXPECT_EQ(disp.packer().freeCount(), 1);
+  uint32_t f0 = disp.frame();
+  waitFrames(3);
+  EXPECT_GE(disp.frame() - f0, 3u);
   disp.end();
 }
