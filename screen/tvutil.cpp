@@ -336,6 +336,9 @@ void tv_make_ramp(uint32_t fg, uint32_t bg, uint32_t *ramp) {
                                (int)(bb - i * db) & 0xFF);
 }
 
+// The ramp matches the text colours from the start, before any COLOR.
+[[maybe_unused]] static const bool initial_ramp = (tv_make_ramp(fg_color, bg_color, gradient), true);
+
 void tv_setcolor(uint32_t fg, uint32_t bg) {
   fg_color = fg;
   bg_color = bg;

@@ -63,6 +63,14 @@ protected:
   }
 };
 
+// Before anything sets colours, white on black is ready to draw.
+TEST(TextColours, AtLoad) {
+  EXPECT_EQ(fg_color, 0xFFFFFFFFu);
+  EXPECT_EQ(bg_color, 0xFF000000u);
+  EXPECT_EQ(gradient[255], 0xFFFFFFFFu);
+  EXPECT_EQ(gradient[0], 0xFF000000u);
+}
+
 TEST_F(TextLayer, BuiltinFontsAfterStart) {
   ASSERT_EQ(tv_font_count(), 5);
   for (int i = 0; i < 5; i++) {
