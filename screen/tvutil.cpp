@@ -100,6 +100,8 @@ static bool tables_inside(const uint8_t *d, size_t size) {
 }
 
 int tv_addFont(const uint8_t *data, const char *name, size_t size) {
+  if (!name)
+    return -2;
   if (tv_have_font(name))
     return -1;
   if (!data || !is_font(data, size) || (size && !tables_inside(data, size)))
@@ -115,6 +117,8 @@ int tv_addFont(const uint8_t *data, const char *name, size_t size) {
 }
 
 static const ttf_font_t *find_registered(const char *name) {
+  if (!name)
+    return nullptr;
   int n = ttf_count.load(std::memory_order_acquire);
   for (int i = 0; i < n; i++)
     if (!strcmp(ttf_fonts[i].name, name))
@@ -153,7 +157,7 @@ bool tv_fontInit(const char *name, int w, int h) {
   }
   int n = font_count.load();
   font_t *found = nullptr;
-  for (int i = 0; i < n && !found; i++)
+  for (int i = 0; i < n && !found && name; i++)
     if (fonts[i]->w == w && fonts[i]->h == h && !strcmp(fonts[i]->name, name))
       found = fonts[i];
   if (!found) {

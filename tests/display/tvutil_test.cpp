@@ -140,6 +140,10 @@ TEST_F(TextLayer, Registration) {
   static const uint8_t junk[64] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(tv_addFont(junk, "lexis"), -1);  // the name is tested first
   EXPECT_EQ(tv_addFont(junk, "junk"), -2);
+  EXPECT_EQ(tv_addFont(nullptr, "none"), -2);
+  EXPECT_EQ(tv_addFont(font_cpc_ttf, nullptr), -2);
+  EXPECT_FALSE(tv_fontInit(nullptr, 8, 8));
+  EXPECT_FALSE(tv_have_font(nullptr));
   EXPECT_FALSE(tv_have_font("junk"));
   static const uint8_t ttc_bad_version[16] = {'t', 't', 'c', 'f', 0, 3, 0, 0, 0, 0, 0, 1};
   static const uint8_t ttc_no_fonts[16] = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 0};
