@@ -35,9 +35,9 @@ static inline void blend8_scalar(const uint32_t *bg, const uint32_t *fg, uint32_
 }
 
 #ifdef OVERLAY_X86
-// Eight pixels with the rounded division by 255, two registers of four:
-// channels widened to 16 bits, t = f * a + b * (255 - a) + 128, then
-// (t + (t >> 8)) >> 8, which is exact for t below 65536.
+// Four pixels with the rounded division by 255: channels widened to 16
+// bits, t = f * a + b * (255 - a) + 128, then (t * 257) >> 16 as the high
+// half of an unsigned multiply.
 static inline __m128i blend4_sse2(__m128i b, __m128i f) {
   const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
   __m128i a = _mm_srli_epi32(f, 24);
@@ -49,8 +49,9 @@ static inline __m128i blend4_sse2(__m128i b, __m128i f) {
                                             _mm_mullo_epi16(blo, _mm_sub_epi16(c255, alo))), c128);
   __m128i thi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(fhi, ahi),
                                             _mm_mullo_epi16(bhi, _mm_sub_epi16(c255, ahi))), c128);
-  tlo = _mm_srli_epi16(_mm_add_epi16(tlo, _mm_srli_epi16(tlo, 8)), 8);
-  thi = _mm_srli_epi16(_mm_add_epi16(thi, _mm_srli_epi16(thi, 8)), 8);
+  const __m128i c257 = _mm_set1_epi16(257);
+  tlo = _mm_mulhi_epu16(tlo, c257);
+  thi = _mm_mulhi_epu16(thi, c257);
   const __m128i alpha = _mm_set1_epi32((int)0xFF000000u);
   return _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(tlo, thi)), _mm_and_si128(b, alpha));
 }
@@ -64,17 +65,35 @@ static void blend_run_sse2(const uint32_t *bg, const uint32_t *fg, uint32_t *out
   }
 }
 
+// The same with eight pixels per register. The alpha bytes are spread into
+// 16-bit lanes by one byte shuffle per half, and (t * 257) >> 16 is the high
+// half of an unsigned 16-bit multiply.
 __attribute__((target("avx2"))) static void blend_run_avx2(const uint32_t *bg,
                                                            const uint32_t *fg, uint32_t *out,
                                                            int n) {
   const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255),
-                c128 = _mm256_set1_epi16(128), alpha = _mm256_set1_epi32((int)0xFF000000u);
+                c128 = _mm256_set1_epi16(128), c257 = _mm256_set1_epi16(257),
+                alpha = _mm256_set1_epi32((int)0xFF000000u);
+  const __m256i spread_lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
+                                             3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i spread_hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15,
+                                             -1, 15, -1, 11, -1, 11, -1, 11, -1, 11, -1, 15, -1,
+                                             15, -1, 15, -1, 15, -1);
   for (int i = 0; i < n; i += 8) {
     __m256i b = _mm256_loadu_si256((const __m256i *)(bg + i));
     __m256i f = _mm256_loadu_si256((const __m256i *)(fg + i));
-    __m256i a = _mm256_srli_epi32(f, 24);
-    a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-    __m256i alo = _mm256_unpacklo_epi32(a, a), ahi = _mm256_unpackhi_epi32(a, a);
+    // Runs that are wholly transparent or wholly opaque, common in tiles
+    // and sprites, need no arithmetic.
+    if (_mm256_testz_si256(f, alpha)) {
+      _mm256_storeu_si256((__m256i *)(out + i), b);
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(f, alpha), alpha)) == -1) {
+      _mm256_storeu_si256((__m256i *)(out + i),
+                          _mm256_or_si256(_mm256_andnot_si256(alpha, f), _mm256_and_si256(b, alpha)));
+      continue;
+    }
+    __m256i alo = _mm256_shuffle_epi8(f, spread_lo), ahi = _mm256_shuffle_epi8(f, spread_hi);
     __m256i flo = _mm256_unpacklo_epi8(f, zero), fhi = _mm256_unpackhi_epi8(f, zero);
     __m256i blo = _mm256_unpacklo_epi8(b, zero), bhi = _mm256_unpackhi_epi8(b, zero);
     __m256i tlo = _mm256_add_epi16(
@@ -83,8 +102,8 @@ __attribute__((target("avx2"))) static void blend_run_avx2(const uint32_t *bg,
     __m256i thi = _mm256_add_epi16(
         _mm256_add_epi16(_mm256_mullo_epi16(fhi, ahi),
                          _mm256_mullo_epi16(bhi, _mm256_sub_epi16(c255, ahi))), c128);
-    tlo = _mm256_srli_epi16(_mm256_add_epi16(tlo, _mm256_srli_epi16(tlo, 8)), 8);
-    thi = _mm256_srli_epi16(_mm256_add_epi16(thi, _mm256_srli_epi16(thi, 8)), 8);
+    tlo = _mm256_mulhi_epu16(tlo, c257);
+    thi = _mm256_mulhi_epu16(thi, c257);
     __m256i o = _mm256_or_si256(_mm256_andnot_si256(alpha, _mm256_packus_epi16(tlo, thi)),
                                 _mm256_and_si256(b, alpha));
     _mm256_storeu_si256((__m256i *)(out + i), o);
