@@ -516,6 +516,7 @@ void Basic::irun_() {
     target = (uint32_t)to_int64(v);
   }
   clear_execution_state(false);
+  if (err) return;
   cur_line = getlp(target);
   cur_token = *cur_line ? cur_line + 3 : &end_eol;
   if (!err) err = ERR_CHAIN;
