@@ -158,7 +158,10 @@ public:
   uint32_t getPrevLineNo(uint32_t lineno);
   uint32_t getNextLineNo(uint32_t lineno);
   char *getLineStr(uint32_t lineno, uint8_t devno = 3);
-  void program_changed() { line_index_valid = false; }
+  void program_changed() {
+    line_index_valid = false;
+    for (auto &c : skip_cache) c.clear();
+  }
 
   // Program text files.
   bool loadPrgText(const char *fname, uint8_t newmode = 0, encoding_t enc = UTF8);
@@ -237,6 +240,7 @@ public:
 
 private:
   double ivalue_atom();
+  bool simple_atom(double &v, const bool *table);
   double pop_num(bool front);
   BString pop_str(bool front);
   double *numvar_target(bool &ok);
@@ -244,8 +248,15 @@ private:
   void do_list_assign(bool numeric);
   uint8_t skip_to_end_of_list();
   std::unordered_map<uint32_t, uint32_t> line_index;
+  // Where the skips of IF, ELSE and WHILE land, by their start position:
+  // 0 to ELSE or ENDIF, 1 to ENDIF, 2 to behind WEND.  Valid until the
+  // program changes.
+  struct skip_t { uint32_t *line, *token; };
+  std::unordered_map<const uint32_t *, skip_t> skip_cache[3];
   bool line_index_valid = false;
   void build_line_index();
+  uint32_t *scan_else(uint32_t *from, bool endif_only, int depth);
+  uint32_t *scan_wend(uint32_t *from);
 };
 
 extern Basic *bc;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include "console.h"
+#include "events.h"
 #include "error.h"
 #include "utf8.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
 
-void process_events();
 
 int32_t tbuf_pos = 0;
 int dev0_column = 0;
