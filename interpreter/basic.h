@@ -47,10 +47,11 @@ struct label_t {
 struct proc_t {
   uint32_t *line;
   uint32_t *token;
-  uint8_t num_params[32];
-  uint8_t str_params[32];
-  uint8_t num_locals[32];
-  uint8_t str_locals[32];
+  // Variable name indexes, kept whole so that names 256 apart stay apart.
+  uint32_t num_params[32];
+  uint32_t str_params[32];
+  uint32_t num_locals[32];
+  uint32_t str_locals[32];
   uint8_t num_param_count, str_param_count, num_local_count, str_local_count;
   uint32_t prof_start;
   uint32_t prof_total;
@@ -216,7 +217,9 @@ public:
   uint32_t *getWENDptr(uint32_t *from);
   bool label_target(uint32_t *&line, uint32_t *&token);
   uint32_t *jump_line(uint32_t lineno);
-  void trace_line();
+  // TRON prints the number of every line that starts; tracing arrives with
+  // the profiling tools.
+  void trace_line() {}
   void resolve_target(bool &found, uint32_t *&lp, uint32_t *&ip);
 
   // Statement handlers (rows of the dispatch table).

@@ -44,11 +44,6 @@ struct Walker {
 };
 }  // namespace
 
-void Basic::trace_line() {
-  // TRON prints the number of every line that starts; tracing arrives with
-  // the profiling tools.
-}
-
 void Basic::do_goto(uint32_t line) {
   if (line == LINE_END_NUMBER) {
     cur_line = program_end();
@@ -599,7 +594,7 @@ void Basic::initialize_proc_pointers() {
               bool str = *q == TOK_STRVAR;
               uint8_t &cnt = str ? pr.str_param_count : pr.num_param_count;
               if (cnt >= 32) { err = ERR_ASTKOF; cur_line = lp; cur_token = q; return; }
-              (str ? pr.str_params : pr.num_params)[cnt++] = (uint8_t)q[1];
+              (str ? pr.str_params : pr.num_params)[cnt++] = q[1];
               q += 2;
             } else {
               err = ERR_SYNTAX;
