@@ -165,8 +165,15 @@ int Basic::icom() {
       cur_token--;
       if (con) con->show_curs(false);
       uint32_t g = gosub_sp, l = loop_sp, na = num_arg_sp, sa = str_arg_sp;
+      uint32_t *store = program;
+      int32_t size = program_size;
+      changes_seen = false;
       iexe(0);
-      gosub_sp = g; loop_sp = l; num_arg_sp = na; str_arg_sp = sa;
+      // A command that changed the program has emptied the stacks; the old
+      // depths would point at frames that are gone.
+      if (!changes_seen && store == program && size == program_size) {
+        gosub_sp = g; loop_sp = l; num_arg_sp = na; str_arg_sp = sa;
+      }
       break;
     }
     }

@@ -66,4 +66,17 @@ TEST(ControlFlow, DirectGotoKeepsVariables) {
   EXPECT_EQ(s.run("RUN"), "0\nOK\n");
 }
 
+TEST(ControlFlow, EditingDropsStaleReturnPositions) {
+  // A GOSUB frame points into the store; after lines moved, RETURN must not
+  // continue there.
+  Session s;
+  s.typeAll("10 GOSUB 100\n20 END\n100 STOP\n110 RETURN");
+  s.run("RUN");
+  for (int i = 1; i < 9; i++) s.type(std::to_string(i) + " REM " + std::string(200, 'x'));
+  EXPECT_EQ(s.run("GOTO 110"), "RETURN stack underflow in 110\n110 RETURN\nOK        ^\n");
+  Session t;
+  t.typeAll("10 GOSUB 100\n20 PRINT \"back\"\n100 DELETE 20\n110 RETURN");
+  EXPECT_EQ(t.run("RUN"), "RETURN stack underflow in 110\n110 RETURN\nOK        ^\n");
+}
+
 }  // namespace
