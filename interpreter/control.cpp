@@ -298,6 +298,21 @@ void Basic::ion() {
   on_go(t == I_GOSUB, to_int32(v));
 }
 
+// RESUME continues with the statement after the one that failed.
+void Basic::iresume() {
+  if (!on_error_handler.resume_line) { err = ERR_CONT; return; }
+  cur_line = on_error_handler.resume_line;
+  cur_token = on_error_handler.resume_token;
+  on_error_handler.resume_line = nullptr;
+  trace_line();
+  // Word by word, as the trap left the position inside the statement.
+  for (;;) {
+    token_t t = *cur_token;
+    if (t == I_COLON || t == I_APOST || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF) break;
+    cur_token++;
+  }
+}
+
 void Basic::ierror() {
   double v = iexp();
   if (err) return;

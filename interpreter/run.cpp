@@ -130,7 +130,11 @@ int Basic::icom() {
       }
       break;
     case I_RESUME:
-      err = ERR_NOT_SUPPORTED;
+      iresume();
+      if (!err) {
+        if (con) con->show_curs(false);
+        irun(cur_line, true, false, nullptr);
+      }
       break;
     case I_RUN:
       if (is_strexp()) {
@@ -229,6 +233,10 @@ void Basic::toploop() {
     enterLine();
   }
 }
+
+// Native code that faults returns to the restart point of the main
+// interpreter with the code of "Data Abort".
+void hook_data_abort() { longjmp(bc->jump_buffer, 0x7F000045); }
 
 uint8_t Basic::exec(const char *path) {
   free(program);
