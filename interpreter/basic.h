@@ -224,6 +224,7 @@ public:
   void initialize_proc_pointers();
   uint32_t *getELSEptr(uint32_t *from, bool endif_only = false, int depth = 1);
   uint32_t *getWENDptr(uint32_t *from);
+  bool skip_branch(uint32_t *from, bool endif_only);
   bool label_target(uint32_t *&line, uint32_t *&token);
   uint32_t *jump_line(uint32_t lineno);
   // TRON prints the number of every line that starts; tracing arrives with
