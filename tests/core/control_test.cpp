@@ -66,6 +66,26 @@ TEST(ControlFlow, DirectGotoKeepsVariables) {
   EXPECT_EQ(s.run("RUN"), "0\nOK\n");
 }
 
+TEST(ControlFlow, DeepNesting) {
+  Session s;
+  EXPECT_EQ(s.run("PRINT " + std::string(120, '(') + "1" + std::string(120, ')')), "1\nOK\n");
+  std::string fors;
+  for (int i = 1; i <= 64; i++) fors += std::to_string(i) + " FOR I=1 TO 1\n";
+  s.typeAll(fors);
+  EXPECT_EQ(s.run("RUN"), "OK\n");
+  s.type("65 DO");
+  EXPECT_EQ(s.run("RUN"), "too many nested FOR in 65\n65 DO\nOK   ^\n");
+  // Blocks nested deeper than the indentation can show still run.
+  std::string prog;
+  int n = 10;
+  for (int i = 0; i < 100; i++) prog += std::to_string(n++) + " IF 0 THEN\n";
+  for (int i = 0; i < 100; i++) prog += std::to_string(n++) + " ENDIF\n";
+  prog += std::to_string(n) + " PRINT \"done\"";
+  Session t;
+  t.typeAll(prog);
+  EXPECT_EQ(t.run("RUN"), "done\nOK\n");
+}
+
 TEST(ControlFlow, EditingDropsStaleReturnPositions) {
   // A GOSUB frame points into the store; after lines moved, RETURN must not
   // continue there.
