@@ -44,6 +44,9 @@ TEST(ControlFlow, Programs) {
     {"10 IF 1 THEN 30\n20 PRINT 2\n30 PRINT 3", "3\nOK\n"},
     {"10 IF 0 THEN 20 ELSE 30\n20 PRINT 2\n30 PRINT 3", "3\nOK\n"},
     {"10 IF 1 GOTO 30\n20 PRINT 2\n30 PRINT 3", "3\nOK\n"},
+    // The skip of a false IF steps over the text of a "#" line to the
+    // ENDIF that closes it.
+    {"10 IF 0 THEN #ls\n20 PRINT 2", "2\nOK\n"},
   };
   for (auto &c : cases) EXPECT_EQ(runProgram(c.prog), c.out) << c.prog;
 }
