@@ -256,6 +256,11 @@ void Basic::exec_sub(const char *path) {
   uint8_t e = sub->exec(path);
   if (e) err = e;
   uint32_t sub_line = (sub->cur_line && *sub->cur_line) ? sub->cur_line[1] : LINE_END_NUMBER;
+  // The detail may be a name of the nested program, which goes with it.
+  if (err_expected && err_expected != tbuf) {
+    snprintf(tbuf, sizeof tbuf, "%s", err_expected);
+    err_expected = tbuf;
+  }
   delete sub;
   if (!err) return;
   if (!on_error_handler.enabled) {
