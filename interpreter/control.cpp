@@ -44,11 +44,6 @@ struct Walker {
 };
 }  // namespace
 
-void Basic::trace_line() {
-  // TRON prints the number of every line that starts; tracing arrives with
-  // the profiling tools.
-}
-
 void Basic::do_goto(uint32_t line) {
   if (line == LINE_END_NUMBER) {
     cur_line = program_end();
@@ -162,6 +157,18 @@ void Basic::ireturn() {
 // ENDIF of the same level.  endif_only skips ELSE at every level (ELSE met
 // after the THEN branch ran).
 uint32_t *Basic::getELSEptr(uint32_t *from, bool endif_only, int depth) {
+  bool cacheable = depth == 1 && in_store(this, from);
+  auto &cache = skip_cache[endif_only ? 1 : 0];
+  if (cacheable) {
+    auto it = cache.find(from);
+    if (it != cache.end()) { cur_line = it->second.line; return it->second.token; }
+  }
+  uint32_t *p = scan_else(from, endif_only, depth);
+  if (p && cacheable) cache[from] = {cur_line, p};
+  return p;
+}
+
+uint32_t *Basic::scan_else(uint32_t *from, bool endif_only, int depth) {
   Walker w{this, cur_line, from};
   if (!w.settle()) return nullptr;
   for (;;) {
@@ -193,30 +200,27 @@ void Basic::iif() {
     if (t == I_GOTO || *cur_token == TOK_NUMBER) igoto();
     return;
   }
-  uint32_t *save_line = cur_line, *save_token = cur_token;
-  uint32_t *p = getELSEptr(cur_token);
+  if (skip_branch(cur_token, false) && *cur_token == TOK_NUMBER) igoto();
+}
+
+// Moves behind the ELSE or ENDIF that ends a branch; at the end of the
+// program the position stays and ENDIF not found is raised.
+bool Basic::skip_branch(uint32_t *from, bool endif_only) {
+  uint32_t *save_line = cur_line;
+  uint32_t *p = getELSEptr(from, endif_only);
   if (!p) {
     cur_line = save_line;
-    cur_token = save_token;
     err = ERR_NOENDIF;
-    return;
+    return false;
   }
   cur_token = p;
-  if (*cur_token == TOK_NUMBER) igoto();
+  return true;
 }
 
 void Basic::ielse() {
-  uint32_t *save_line = cur_line, *save_token = cur_token;
   uint32_t *from = cur_token;
   if (*from == I_IF) from++;  // the IF of this ELSE IF does not count
-  uint32_t *p = getELSEptr(from, true);
-  if (!p) {
-    cur_line = save_line;
-    cur_token = save_token;
-    err = ERR_NOENDIF;
-    return;
-  }
-  cur_token = p;
+  skip_branch(from, true);
 }
 
 void Basic::on_go(bool is_gosub, int cas) {
@@ -289,6 +293,21 @@ void Basic::ion() {
   }
   cur_token++;
   on_go(t == I_GOSUB, to_int32(v));
+}
+
+// RESUME continues with the statement after the one that failed.
+void Basic::iresume() {
+  if (!on_error_handler.resume_line) { err = ERR_CONT; return; }
+  cur_line = on_error_handler.resume_line;
+  cur_token = on_error_handler.resume_token;
+  on_error_handler.resume_line = nullptr;
+  trace_line();
+  // Word by word, as the trap left the position inside the statement.
+  for (;;) {
+    token_t t = *cur_token;
+    if (t == I_COLON || t == I_APOST || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF) break;
+    cur_token++;
+  }
 }
 
 void Basic::ierror() {
@@ -370,6 +389,17 @@ void Basic::iloop() {
 // The position behind the WEND that closes the WHILE whose body starts at
 // from, or null at the end of the program.
 uint32_t *Basic::getWENDptr(uint32_t *from) {
+  bool cacheable = in_store(this, from);
+  if (cacheable) {
+    auto it = skip_cache[2].find(from);
+    if (it != skip_cache[2].end()) { cur_line = it->second.line; return it->second.token; }
+  }
+  uint32_t *p = scan_wend(from);
+  if (p && cacheable) skip_cache[2][from] = {cur_line, p};
+  return p;
+}
+
+uint32_t *Basic::scan_wend(uint32_t *from) {
   Walker w{this, cur_line, from};
   int depth = 1;
   token_t prev = TOK_NONE;
@@ -516,6 +546,7 @@ void Basic::irun_() {
     target = (uint32_t)to_int64(v);
   }
   clear_execution_state(false);
+  if (err) return;
   cur_line = getlp(target);
   cur_token = *cur_line ? cur_line + 3 : &end_eol;
   if (!err) err = ERR_CHAIN;
@@ -575,7 +606,7 @@ void Basic::initialize_proc_pointers() {
               bool str = *q == TOK_STRVAR;
               uint8_t &cnt = str ? pr.str_param_count : pr.num_param_count;
               if (cnt >= 32) { err = ERR_ASTKOF; cur_line = lp; cur_token = q; return; }
-              (str ? pr.str_params : pr.num_params)[cnt++] = (uint8_t)q[1];
+              (str ? pr.str_params : pr.num_params)[cnt++] = q[1];
               q += 2;
             } else {
               err = ERR_SYNTAX;

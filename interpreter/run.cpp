@@ -5,19 +5,19 @@
 #include <unistd.h>
 #include "basic.h"
 #include "console.h"
+#include "events.h"
+#include "epigrams.h"
 #include "output.h"
 #include "system/basic_config.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
 
-void process_events();
-uint32_t qv_utick();
 
 uint32_t *Basic::iexe(uint32_t min_depth) {
   err = 0;
   while (*cur_token != TOK_EOL) {
-    if (int key = ps2peek()) {
-      if (process_hotkeys(key, false)) {
+    if (key_count) {
+      if (process_hotkeys(ps2peek(), false)) {
         err_expected = nullptr;
         break;
       }
@@ -131,7 +131,11 @@ int Basic::icom() {
       }
       break;
     case I_RESUME:
-      err = ERR_NOT_SUPPORTED;
+      iresume();
+      if (!err) {
+        if (con) con->show_curs(false);
+        irun(cur_line, true, false, nullptr);
+      }
       break;
     case I_RUN:
       if (is_strexp()) {
@@ -166,8 +170,15 @@ int Basic::icom() {
       cur_token--;
       if (con) con->show_curs(false);
       uint32_t g = gosub_sp, l = loop_sp, na = num_arg_sp, sa = str_arg_sp;
+      uint32_t *store = program;
+      int32_t size = program_size;
+      changes_seen = false;
       iexe(0);
-      gosub_sp = g; loop_sp = l; num_arg_sp = na; str_arg_sp = sa;
+      // A command that changed the program has emptied the stacks; the old
+      // depths would point at frames that are gone.
+      if (!changes_seen && store == program && size == program_size) {
+        gosub_sp = g; loop_sp = l; num_arg_sp = na; str_arg_sp = sa;
+      }
       break;
     }
     }
@@ -224,6 +235,10 @@ void Basic::toploop() {
   }
 }
 
+// Native code that faults returns to the restart point of the main
+// interpreter with the code of "Data Abort".
+void hook_data_abort() { longjmp(bc->jump_buffer, 0x7F000045); }
+
 uint8_t Basic::exec(const char *path) {
   free(program);
   program = nullptr;
@@ -242,6 +257,11 @@ void Basic::exec_sub(const char *path) {
   uint8_t e = sub->exec(path);
   if (e) err = e;
   uint32_t sub_line = (sub->cur_line && *sub->cur_line) ? sub->cur_line[1] : LINE_END_NUMBER;
+  // The detail may be a name of the nested program, which goes with it.
+  if (err_expected && err_expected != tbuf) {
+    snprintf(tbuf, sizeof tbuf, "%s", err_expected);
+    err_expected = tbuf;
+  }
   delete sub;
   if (!err) return;
   if (!on_error_handler.enabled) {
@@ -265,12 +285,10 @@ void Basic::autoexec() {
   exec_sub("autoexec.bas");
 }
 
-static const char *const epigrams[] = {
-  "Ready when you are.",
-  "Type, run, repeat.",
-  "Every program starts with line 10.",
-  "Small machines, big ideas.",
-};
+
+// A build identifier of 21 characters.
+static const char version_text[] = "Quorvel 0.1 build 001";
+static_assert(sizeof version_text == 22, "the version text has 21 characters");
 
 // The start-up sequence.  Steps that belong to subsystems still to come
 // (environment, settings file, audio, display, text screen, message fonts,
@@ -292,9 +310,15 @@ void Basic::basic() {
   if (redirect_output_file < 0 && con) { con->cls(); con->locate(0, 0); }
   // The logo picture is drawn at the top right here.
   srand(qv_utick() * 160u);
-  c_puts(epigrams[rand() % (sizeof epigrams / sizeof *epigrams)]);
+  c_puts(epigrams[rand() % EPIGRAM_COUNT]);
   newline();
   c_puts("Quorvel");
+  newline();
+  // On the text screen the platform and version texts stand at the right
+  // of rows 7 and 8, and the cursor returns to row 2 for the rest.
+  c_puts(gettext("unknown/SDL"));
+  c_putch(' ');
+  c_puts(version_text);
   newline();
   c_puts(gettext("unknown memory size\n"));
   c_puts(gettext("Directory "));
