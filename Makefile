@@ -26,7 +26,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	bash bench/run.sh $(BUILD)
+	@for script in bench/*.sh; do echo "== $$script"; bash $$script $(BUILD) || exit 1; done
 
 clean:
 	rm -rf build build-sanitize
