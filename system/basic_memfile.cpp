@@ -1,6 +1,9 @@
 // BSAVE and BLOAD: process memory to and from a file, through the working
 // file of the file layer.
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "basic.h"
 #include "system/file_params.h"
@@ -62,8 +65,12 @@ void Basic::ibload() {
     if (getParam(len, TOK_NONE)) return;
   }
   if (bfs.tmpOpen(name.c_str(), 0)) { err = ERR_FILE_OPEN; return; }
-  int32_t size = bfs.tmpSize();
-  if (len == -1) len = size;
+  // The size from the descriptor: stdio's seeks would move the position
+  // that the reads below start from.
+  int fd = fileno(bfs.tfile);
+  struct stat st;
+  int64_t size = fstat(fd, &st) == 0 ? (int64_t)st.st_size : 0;
+  if (len == -1) len = size > INT32_MAX ? INT32_MAX : (int)size;
   if (addr == 0 || addr + (uint64_t)(int64_t)len == 0) {
     bfs.tmpClose();
     err = ERR_RANGE;
@@ -73,10 +80,10 @@ void Basic::ibload() {
   // Words are stored only whole: a file that ends inside the last word
   // leaves that word's place unchanged.
   bool words = addr % 4 == 0 && len % 4 == 0;
-  uint32_t avail = size < 0 ? 0 : (uint32_t)size;
+  uint32_t avail = size > UINT32_MAX ? UINT32_MAX : (uint32_t)size;
   if (words) avail &= ~3u;
   uint32_t count = (uint32_t)len < avail ? (uint32_t)len : avail;
-  uint8_t rc = transfer(fileno(bfs.tfile), (char *)(uintptr_t)addr, count, false);
+  uint8_t rc = transfer(fd, (char *)(uintptr_t)addr, count, false);
   bfs.tmpClose();
   if (!rc && count < (uint32_t)len) rc = ERR_FILE_READ;
   if (rc) err = rc;
