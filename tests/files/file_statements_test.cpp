@@ -7,20 +7,7 @@
 
 namespace {
 
-class FileStatements : public ScratchDir {
-protected:
-  void SetUp() override {
-    ScratchDir::SetUp();
-    write("data.txt", "line1\nline2\n");
-    mkdir("sub", 0755);
-    write("sub/x.txt", "12345");
-  }
-  void TearDown() override {
-    for (int i = 0; i < MAX_USER_FILES; i++) user_file_close(i);
-    redirect_input_file = redirect_output_file = -1;
-    ScratchDir::TearDown();
-  }
-};
+class FileStatements : public FilesFixture {};
 
 TEST_F(FileStatements, ErrorsAndDetails) {
   struct { const char *line, *out; } cases[] = {

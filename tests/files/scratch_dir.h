@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "system/user_files.h"
 
 class ScratchDir : public testing::Test {
 protected:
@@ -44,5 +45,23 @@ protected:
   static bool exists(const std::string &path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+  }
+};
+
+// A scratch directory with a small text file and a subdirectory holding
+// one file; every user file is closed and no redirection is left after the
+// test.
+class FilesFixture : public ScratchDir {
+protected:
+  void SetUp() override {
+    ScratchDir::SetUp();
+    write("data.txt", "line1\nline2\n");
+    mkdir("sub", 0755);
+    write("sub/x.txt", "12345");
+  }
+  void TearDown() override {
+    for (int i = 0; i < MAX_USER_FILES; i++) user_file_close(i);
+    redirect_input_file = redirect_output_file = -1;
+    ScratchDir::TearDown();
   }
 };

@@ -7,19 +7,7 @@
 
 namespace {
 
-class UserFiles : public ScratchDir {
-protected:
-  void SetUp() override {
-    ScratchDir::SetUp();
-    write("data.txt", "line1\nline2\n");
-    mkdir("sub", 0755);
-    write("sub/x.txt", "12345");
-  }
-  void TearDown() override {
-    for (int i = 0; i < MAX_USER_FILES; i++) user_file_close(i);
-    ScratchDir::TearDown();
-  }
-};
+class UserFiles : public FilesFixture {};
 
 TEST_F(UserFiles, ErrorsAndDetails) {
   struct { const char *lines, *out; } cases[] = {
