@@ -72,6 +72,13 @@ bool validate(zip_t *za) {
   return true;
 }
 
+// Writing an entry over the archive itself would cut the archive short
+// while it is still being read.
+bool is_archive(const char *name, const struct stat &archive) {
+  struct stat st;
+  return stat(name, &st) == 0 && st.st_dev == archive.st_dev && st.st_ino == archive.st_ino;
+}
+
 bool extract_file(zip_t *za, zip_uint64_t i, const char *name) {
   FILE *out = fopen(name, "wb");
   if (!out) return false;
@@ -116,7 +123,7 @@ int qv_unzip(const char *path, int verbose) {
     // Entries that would land outside the working directory, or that are
     // symbolic links (through which later entries could), are skipped; the
     // first of them is named in the error once the rest is unpacked.
-    if (!safe_name(name) || is_symlink(za, (zip_uint64_t)i)) {
+    if (!safe_name(name) || is_symlink(za, (zip_uint64_t)i) || is_archive(name, st)) {
       if (refused.empty()) refused = name;
       continue;
     }

@@ -21,10 +21,13 @@ void make_zip(const std::string &path, const std::vector<Entry> &entries) {
       ASSERT_GE(zip_dir_add(za, en.name.c_str(), ZIP_FL_ENC_UTF_8), 0);
       continue;
     }
-    // The data must outlive zip_close, which reads it.
-    char *copy = (char *)malloc(en.data.size() + 1);
-    memcpy(copy, en.data.data(), en.data.size());
-    zip_source_t *src = zip_source_buffer(za, copy, en.data.size(), 1);
+    // The data must outlive zip_close, which reads it and then frees it.
+    char *copy = nullptr;
+    if (!en.data.empty()) {
+      copy = (char *)malloc(en.data.size());
+      memcpy(copy, en.data.data(), en.data.size());
+    }
+    zip_source_t *src = zip_source_buffer(za, copy, en.data.size(), copy != nullptr);
     zip_int64_t i = zip_file_add(za, en.name.c_str(), src, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(i, 0) << en.name;
     if (en.symlink)
@@ -124,6 +127,18 @@ TEST_F(Unzip, UnsafeEntriesAreRefused) {
   EXPECT_EQ(read("../outside.txt"), "precious");
   EXPECT_EQ(qv_unzip("../evil.zip", 0), -1);
   EXPECT_EQ(err, ERR_BAD_FNAME);
+}
+
+// An entry named like the archive itself would overwrite the archive
+// while it is read.
+TEST_F(Unzip, EntryOverTheArchiveItself) {
+  make_zip("self.zip", {{"self.zip", "not an archive", false}, {"b.txt", "b", false}});
+  std::string before = read("self.zip");
+  Session s;
+  EXPECT_EQ(s.run("UNZIP \"self.zip\""),
+            "self.zip\nb.txt\n1 files extracted\nBad file name (self.zip)\nOK\n");
+  EXPECT_EQ(read("self.zip"), before);
+  EXPECT_EQ(read("b.txt"), "b");
 }
 
 }  // namespace
