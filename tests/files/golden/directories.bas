@@ -19,8 +19,8 @@ FILES "o?e.txt"
 COPY "one.txt" TO "two.txt"
 PRINT COMPARE("one.txt", "two.txt")
 RENAME "two.txt" TO "inner/three.txt"
-CHDIR "inner"
-FILES
+CHDIR CWD$ + "/inner"
+DIRECTORY
 PRINT COMPARE("three.txt", "../one.txt")
 OPEN "three.txt" FOR APPEND AS 1
 PRINT #1, "6"
