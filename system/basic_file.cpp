@@ -108,7 +108,10 @@ void Basic::iseek() {
   FILE *f = user_files[n].f;
   if (!f) { err = ERR_FILE_NOT_OPEN; return; }
   double pos;
-  if (getParam(pos, 0, (double)stream_length(f), TOK_NONE)) return;
+  long len = stream_length(f);
+  if (getParam(pos, 0, (double)len, TOK_NONE)) return;
+  // The range test lets NaN through; it has no position.
+  if (pos != pos) { E_VALUE(0, (int)len); return; }
   if (fseek(f, (long)pos, SEEK_SET) != 0) err = ERR_FILE_SEEK;
 }
 

@@ -1,5 +1,6 @@
 // Directories and whole files: CHDIR, CWD$, MKDIR, RMDIR, RENAME, REMOVE,
 // COPY, COMPARE, FILES and the TYPE pager.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -140,6 +141,8 @@ void Basic::itype() {
     newline();
     int key = pager_key();
     if (key != 'y' && key != 'Y' && key != ' ') break;
+    // Line numbers count in 16 bits; the pager ends where they would wrap.
+    if (first > INT16_MAX - height) break;
     first += (int16_t)height;
     r = bfs.textOut(path.c_str(), first, (int16_t)height);
   }
