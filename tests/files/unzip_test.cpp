@@ -62,6 +62,18 @@ TEST_F(Unzip, ArchiveWithSubdirectories) {
   EXPECT_EQ(read("top.txt"), "top");
 }
 
+// Parent directories come only from the archive's own directory entries.
+TEST_F(Unzip, EntryWithoutItsDirectory) {
+  make_zip("nodir.zip", {{"first.txt", "1", false}, {"missing/x.txt", "x", false},
+                         {"last.txt", "3", false}});
+  Session s;
+  EXPECT_EQ(s.run("UNZIP \"nodir.zip\""),
+            "first.txt\nmissing/x.txt\nI/O error (file could not be extracted)\nOK\n");
+  EXPECT_EQ(read("first.txt"), "1");
+  EXPECT_FALSE(exists("missing"));
+  EXPECT_FALSE(exists("last.txt"));
+}
+
 TEST_F(Unzip, NotAnArchive) {
   write("text.txt", "PK but not really an archive, just text\n");
   write("empty.zip", "");
