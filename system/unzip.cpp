@@ -79,7 +79,19 @@ bool is_archive(const char *name, const struct stat &archive) {
   return stat(name, &st) == 0 && st.st_dev == archive.st_dev && st.st_ino == archive.st_ino;
 }
 
+// Archives need not hold an entry for every directory, so the folders on the
+// way to a file are made as needed (the name is already known to be safe).
+void make_parents(const char *name) {
+  std::string dir(name);
+  for (size_t slash = dir.find('/'); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+    dir[slash] = 0;
+    mkdir(dir.c_str(), 0755);
+    dir[slash] = '/';
+  }
+}
+
 bool extract_file(zip_t *za, zip_uint64_t i, const char *name) {
+  make_parents(name);
   FILE *out = fopen(name, "wb");
   if (!out) return false;
   bool ok = copy_entry(za, i, out);

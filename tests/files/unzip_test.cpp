@@ -62,16 +62,17 @@ TEST_F(Unzip, ArchiveWithSubdirectories) {
   EXPECT_EQ(read("top.txt"), "top");
 }
 
-// Parent directories come only from the archive's own directory entries.
+// Archives without directory entries still unpack: the folders on the way
+// to a file are made as needed.
 TEST_F(Unzip, EntryWithoutItsDirectory) {
-  make_zip("nodir.zip", {{"first.txt", "1", false}, {"missing/x.txt", "x", false},
+  make_zip("nodir.zip", {{"first.txt", "1", false}, {"missing/deep/x.txt", "x", false},
                          {"last.txt", "3", false}});
   Session s;
   EXPECT_EQ(s.run("UNZIP \"nodir.zip\""),
-            "first.txt\nmissing/x.txt\nI/O error (file could not be extracted)\nOK\n");
+            "first.txt\nmissing/deep/x.txt\nlast.txt\n3 files extracted\nOK\n");
   EXPECT_EQ(read("first.txt"), "1");
-  EXPECT_FALSE(exists("missing"));
-  EXPECT_FALSE(exists("last.txt"));
+  EXPECT_EQ(read("missing/deep/x.txt"), "x");
+  EXPECT_EQ(read("last.txt"), "3");
 }
 
 TEST_F(Unzip, NotAnArchive) {
