@@ -237,6 +237,13 @@ public:
 #define CMD(name) void name();
 #include "basic_handlers.def"
 #undef CMD
+  // Files, directories and settings.
+  void iopen(); void iclose(); void iseek(); void icmd(); void ichdir();
+  void imkdir(); void irmdir(); void irename(); void iremove(); void icopy();
+  void ifiles(); void ibsave(); void ibload(); void itype(); void iunzip();
+  void iconfig(); void config_color();
+  double neof(); double nlof(); double nloc(); double ncompare(); double ncmd();
+  BString sinput(); BString sdir(); BString scwd();
   // Numeric and string functions of this core.
   double npopf();
   double npopb();

@@ -19,6 +19,8 @@ public:
   virtual int y() = 0;
   virtual void locate(int x, int y) = 0;
   virtual int width() = 0;
+  // Rows of the text window, the page length of TYPE.
+  virtual int height() { return 25; }
   virtual void cls() = 0;
   virtual void refresh() {}
   // Moves back over the character before the cursor and deletes it.

@@ -147,6 +147,7 @@ static void echo(int c) {
 // of the input.
 void get_input(bool numeric, uint8_t end) {
   int pos = 0;
+  bool got_any = false;
   for (;;) {
     int c;
     if (redirect_input_file < 0) {
@@ -156,8 +157,18 @@ void get_input(bool numeric, uint8_t end) {
       c = f ? getc(f) : EOF;
       if (c == EOF) c = -1;
     }
-    // The input has ended: the line ends as with the end character.
-    if (c < 0) break;
+    // The input has ended: a last line without a line end still counts,
+    // but a redirected file that has nothing more to give is an error
+    // rather than an endless row of empty answers.
+    if (c < 0) {
+      if (!got_any && redirect_input_file >= 0) {
+        lbuf[0] = 0;
+        err = ERR_FILE_READ;
+        return;
+      }
+      break;
+    }
+    got_any = true;
     if (c == end) break;
     if (c == 10 && end == 13 && redirect_input_file >= 0) break;
     if (process_hotkeys(c, true)) break;

@@ -5,6 +5,7 @@
 #include "charsets.h"
 #include "output.h"
 #include "utf8.h"
+#include "system/basic_config.h"
 #include "system/sdfiles.h"
 
 #define MAX_PATH_LEN 1024
@@ -213,7 +214,11 @@ bool Basic::ilrun() {
 
 void Basic::ilrun_() {
   switch (*cur_token) {
-  case I_BG: case I_CONFIG: case I_FONT: case I_IMAGE: case I_PCX: case I_MOD:
+  case I_CONFIG:
+    cur_token++;
+    iloadconfig();
+    return;
+  case I_BG: case I_FONT: case I_IMAGE: case I_PCX: case I_MOD:
     // Backgrounds, settings, fonts, images and modules load with their
     // subsystems.
     err = ERR_NOT_SUPPORTED;
@@ -227,7 +232,11 @@ void Basic::imerge() { ilrun(); }
 
 void Basic::isave() {
   switch (*cur_token) {
-  case I_BG: case I_CONFIG: case I_IMAGE: case I_PCX:
+  case I_CONFIG:
+    cur_token++;
+    isaveconfig();
+    return;
+  case I_BG: case I_IMAGE: case I_PCX:
     err = ERR_NOT_SUPPORTED;
     return;
   default:

@@ -296,10 +296,8 @@ static_assert(sizeof version_text == 22, "the version text has 21 characters");
 void Basic::basic() {
   // Environment variables: HOSTTYPE, HOME and TERM.
   init_tables();
-  // Change to the root directory; config.ini is read here.
-  if (const char *root = getenv("QUORVEL_ROOT")) {
-    if (chdir(root) != 0) {}
-  }
+  // Change to the root directory and read config.ini.
+  basic_init_file_early();
   // Audio device at 48000 Hz, then the display device in true colour.
   program_size = 0;
   program = nullptr;

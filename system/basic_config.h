@@ -33,3 +33,22 @@ struct SystemConfig {
 extern const uint8_t default_color_scheme[CONFIG_COLS][3];
 
 extern SystemConfig CONFIG;
+
+// Names of the CONFIG options in number order.
+#define CONFIG_OPTIONS 15
+extern const char *const config_option_strings[CONFIG_OPTIONS];
+
+// Resets the settings, applies root/config.ini when it opens, and exports
+// the editor as EDITOR unless the environment has one.
+void loadConfig();
+// LOAD CONFIG and SAVE CONFIG.
+void iloadconfig();
+void isaveconfig();
+// Start-up: into the root directory, then the settings.
+void basic_init_file_early();
+void basic_init_file_late();
+// The path of config.ini: in the root directory, or the working directory
+// when no root is named.
+const char *config_path();
+// The pixel value of theme colour i in the current colour space.
+uint32_t qv_theme_color(int i);

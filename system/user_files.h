@@ -17,3 +17,10 @@ extern user_file_t user_files[MAX_USER_FILES];
 // -1, or the number of the user file that replaces the keyboard or screen.
 extern int redirect_input_file;
 extern int redirect_output_file;
+
+// Empties slot n: closes its file or directory and ends every redirection
+// that names it.  Returns false when the slot was free already.
+bool user_file_close(int n);
+// True when a stream of another slot than n has the file at path open in a
+// way that conflicts with opening it again: either side writes.
+bool user_file_in_use(const char *path, bool writing, int n);

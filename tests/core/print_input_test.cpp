@@ -74,7 +74,8 @@ TEST(Input, Keyboard) {
 }
 
 TEST(Input, RedirectedInputEnds) {
-  // Console input redirected to a file: the end of the file ends the line
+  // Console input redirected to a file: the end of the file ends a last
+  // line without its line end, and a read with nothing left is an error
   // instead of being stored or waited on.
   Session s;
   {
@@ -87,7 +88,7 @@ TEST(Input, RedirectedInputEnds) {
   redirect_input_file = -1;
   fclose(user_files[5].f);
   user_files[5].f = nullptr;
-  EXPECT_EQ(out, "12\nab\n\n12|ab||\nOK\n");
+  EXPECT_EQ(out, "12\nab\nFile read error\nOK\n");
 }
 
 TEST(Input, FromAFile) {

@@ -1,0 +1,13 @@
+CONFIG "mode", 5
+CONFIG 7, 9
+CONFIG "editor", "nano"
+CONFIG COLOR 3, 1, 2, 3
+CONFIG "keyword_sep_optional", 1
+CONFIG 11, 0
+CONFIG 6, $FF00FF00
+SAVE CONFIG
+CONFIG "mode", 14
+CONFIG "tv_norm", 2
+LOAD CONFIG
+SAVE CONFIG
+CONFIG "Mode", 5

@@ -1,0 +1,23 @@
+OPEN "a.txt" FOR OUTPUT AS 1
+CMD OUTPUT 1
+PRINT "first"
+' Reopening the redirected slot ends the redirection.
+OPEN "b.txt" FOR OUTPUT AS 1
+PRINT "screen"; CMD(0)
+CMD OUTPUT 1
+PRINT "second"
+CLOSE 1
+PRINT "screen again"; CMD(0)
+OPEN "b.txt" AS 1
+CMD INPUT 1
+PRINT CMD(1)
+CMD INPUT OFF
+PRINT CMD(1)
+CMD INPUT 1
+CMD OFF
+PRINT CMD(0); CMD(1)
+CMD OUTPUT 1
+CMD OUTPUT -1
+PRINT CMD(0)
+CLOSE 1
+CMD OUTPUT 7
