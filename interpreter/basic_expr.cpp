@@ -58,6 +58,15 @@ BString *Basic::strlist_elem() {
 
 double Basic::ivalue_atom() {
   token_t t = *cur_token;
+  // The commonest atoms first; none of them is a function or a string.
+  if (t == TOK_NUMVAR) {
+    cur_token += 2;
+    return nvar.var[cur_token[-1]];
+  }
+  if (t == TOK_NUMBER) {
+    cur_token += 3;
+    return get_number(cur_token - 2);
+  }
   if (t < numfuntbl.size() && numfuntbl[t]) {
     cur_token++;
     return (this->*numfuntbl[t])();
@@ -329,7 +338,7 @@ double *Basic::get_lvar(uint32_t name) {
   gosub_frame_t &f = gosub_stack[gosub_sp - 1];
   if (f.proc >= (uint32_t)procs_count) { err = ERR_ASTKOF; return &num_arg_stack[0]; }
   proc_t &p = procs[f.proc];
-  uint8_t b = (uint8_t)name;
+  uint32_t b = name;
   for (int i = 0; i < p.num_param_count; i++)
     if (p.num_params[i] == b) return &num_arg_stack[num_arg_sp - f.num_args + i];
   int k = 0;
@@ -350,7 +359,7 @@ BString *Basic::get_lsvar(uint32_t name) {
   gosub_frame_t &f = gosub_stack[gosub_sp - 1];
   if (f.proc >= (uint32_t)procs_count) { err = ERR_ASTKOF; return &str_arg_stack[0]; }
   proc_t &p = procs[f.proc];
-  uint8_t b = (uint8_t)name;
+  uint32_t b = name;
   for (int i = 0; i < p.str_param_count; i++)
     if (p.str_params[i] == b) return &str_arg_stack[str_arg_sp - f.str_args + i];
   int k = 0;
