@@ -1,0 +1,72 @@
+// State of the tile backgrounds, the sprites and the drawing layers that the
+// render thread composes over video memory.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <vector>
+#include "video.h"
+#include "rz_surface.h"
+
+#define MAX_BG 16
+#define MAX_SPRITES 128
+#define MAX_SPRITE_W 1024
+#define MAX_SPRITE_H 1024
+
+// Painter of a drawing layer: composition pixels, width, height, pitch in
+// pixels, user data. Runs on the render thread.
+typedef void (*layer_painter_t)(uint32_t *pixels, int w, int h, int pitch, void *user);
+
+struct layer_t {
+  layer_painter_t painter;
+  void *user;
+  int32_t prio;  // -1: removed
+};
+
+class BGEngine : public Video {
+public:
+  struct bg_t {
+    uint8_t *tiles;
+    int32_t pat_x, pat_y, pat_w;
+    int32_t w, h;
+    int32_t tile_w, tile_h;
+    int32_t scroll_x, scroll_y;
+    int32_t win_x, win_y, win_w, win_h;
+    bool enabled;
+    uint8_t prio;
+    uint8_t *tile_map;
+  };
+
+  struct sprite_t {
+    int32_t pat_x, pat_y;
+    int32_t w, h;
+    int32_t frame_x, frame_y;
+    uint32_t key;
+    uint8_t flip_x : 1, flip_y : 1, opaque : 1;
+    int32_t pos_x, pos_y;
+    double angle;
+    double scale_x, scale_y;
+    rz_surface_t *surf;
+    uint8_t alpha;
+    uint8_t prio;
+    uint8_t enabled : 1, dirty : 1;
+  };
+
+  void reset() override;
+  virtual void resetSprites();
+  virtual void lockSprites() {}
+  virtual void unlockSprites() {}
+  virtual void updateStatus() {}
+  void resetBgs();
+
+  int addBgLayer(layer_painter_t painter, int prio, void *user);
+  void removeBgLayer(int index);
+
+  bg_t m_bg[MAX_BG] = {};
+  sprite_t m_sprite[MAX_SPRITES] = {};
+
+protected:
+  // The interpreter adds and removes layers while the render thread walks
+  // the list; both hold this lock for it. Lock order: frame mutex, then this.
+  std::mutex m_layer_lock;
+  std::vector<layer_t> m_layers;
+};

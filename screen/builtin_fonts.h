@@ -1,0 +1,17 @@
+// TrueType data of the built-in fonts, generated from the glyph tables in
+// screen/fonts by tools/fonts/mkfont.py.
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+extern const unsigned char font_lexis_ttf[];
+extern const unsigned char font_cpc_ttf[];
+extern const unsigned char font_voscii_ttf[];
+extern const unsigned char font_zt_ttf[];
+extern const unsigned char font_hp100lx_ttf[];
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,484 @@
+#include "sdlgfx.h"
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include "alpha-lib/overlay_alpha.h"
+#include "graphics/colorspace.h"
+#include "error.h"
+
+SDLGFX disp;
+SDL_Window *sdl_window;
+SDL_Renderer *sdl_renderer;
+uint32_t sdl_flags;
+int sdl_user_w = 960, sdl_user_h = 540;
+bool setmode_soft_reset;
+
+SDL_Rect SDLGFX::m_viewport;
+void (*SDLGFX::overlay)(SDL_Renderer *, SDL_Rect *);
+int SDLGFX::mode_timeout_ms = 5000;
+
+// Flags 2 marks a 16:9 mode; any non-zero low byte counts as 16:9.
+const uint16_t SDLGFX::modes_pal[SDL_SCREEN_MODES][5] = {
+  {460, 224, 0, 0, 0},  {436, 216, 0, 0, 0},  {320, 216, 0, 0, 0},   {320, 200, 0, 0, 0},
+  {256, 224, 0, 0, 0},  {256, 192, 0, 0, 0},  {160, 200, 0, 0, 0},   {352, 240, 0, 0, 0},
+  {282, 240, 0, 0, 0},  {508, 240, 0, 0, 0},  {320, 256, 0, 0, 0},   {320, 240, 0, 0, 0},
+  {640, 256, 0, 0, 0},  {480, 270, 0, 0, 2},  {640, 480, 0, 0, 0},   {800, 600, 0, 0, 0},
+  {1024, 768, 0, 0, 0}, {1280, 720, 0, 0, 2}, {1280, 1024, 0, 0, 0}, {1920, 1080, 0, 0, 2},
+};
+
+static const int mode_taken = 0x100;
+
+static bool is_wide(uint16_t flags) { return (flags & 0xFF) != 0; }
+
+static SDL_Surface *new_surface(int w, int h, uint32_t alpha_mask) {
+  return SDL_CreateRGBSurface(0, w, h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, alpha_mask);
+}
+
+void SDLGFX::init(const char *controller_db) {
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    fprintf(stderr, "Cannot initialize SDL video: %s\n", SDL_GetError());
+    exit(1);
+  }
+  SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+    fprintf(stderr, "Cannot initialize SDL audio: %s\n", SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_TIMER) < 0)
+    fprintf(stderr, "Cannot initialize SDL timer: %s\n", SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) < 0)
+    fprintf(stderr, "Cannot initialize SDL game controller: %s\n", SDL_GetError());
+  m_db_path = controller_db ? controller_db : "";
+  if (!m_db_path.empty())
+    SDL_GameControllerAddMappingsFromFile(m_db_path.c_str());
+  SDL_GameControllerEventState(SDL_ENABLE);
+}
+
+void SDLGFX::createWindow() {
+  sdl_window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                sdl_user_w, sdl_user_h, sdl_flags);
+  if (!sdl_window) {
+    fprintf(stderr, "Cannot create window: %s\n", SDL_GetError());
+    return;
+  }
+  if (sdl_flags & 0x1001)
+    SDL_SetWindowKeyboardGrab(sdl_window, SDL_TRUE);
+  SDL_StartTextInput();
+}
+
+void SDLGFX::destroyWindow() {
+  // The renderer belongs to the render thread, which destroys it when it
+  // stops; only the window is left here.
+  if (sdl_window)
+    SDL_DestroyWindow(sdl_window);
+  sdl_window = nullptr;
+}
+
+void SDLGFX::startThread() {
+  m_quit = false;
+  m_thread = SDL_CreateThread(gfx_thread, "gfx_thread", this);
+  if (!m_thread)
+    fprintf(stderr, "Cannot start render thread: %s\n", SDL_GetError());
+}
+
+void SDLGFX::stopThread() {
+  m_running = false;
+  m_quit = true;
+  if (m_thread)
+    SDL_WaitThread(m_thread, nullptr);
+  m_thread = nullptr;
+}
+
+void SDLGFX::begin(bool interlace, bool lowpass, bool tv_norm, int mode) {
+  m_running = false;
+  m_last_line = 0;
+  printf("set mode\n");
+  if (mode < 1 || mode > SDL_SCREEN_MODES) {
+    // A mode from config.ini that the table does not have: start in the
+    // default mode and let the caller report the bad setting.
+    mode = SDL_DEFAULT_MODE;
+    E_VALUE(1, SDL_SCREEN_MODES);
+  }
+  const uint16_t *m = modes_pal[mode - 1];
+  m_width = m[0];
+  m_height = m[1];
+  m_vert_border = m[2];
+  m_horiz_border = m[3];
+  m_flags = m[4];
+  SDL_ShowCursor(SDL_DISABLE);
+  if (!m_frame_lock)
+    m_frame_lock = SDL_CreateMutex();
+  if (!m_sprite_lock)
+    m_sprite_lock = SDL_CreateMutex();
+  m_frame = 0;
+  m_new_mode = -1;
+  m_quit = false;
+  SDL_SetHint(SDL_HINT_VIDEO_DOUBLE_BUFFER, "1");
+  createWindow();
+  startThread();
+  applyModeThroughThread(mode - 1);
+  m_packer.Init(0, 0);
+  reset();
+  m_filter = lowpass;
+  m_running = true;
+}
+
+void SDLGFX::end() {
+  stopThread();
+  destroyWindow();
+  if (m_frame_lock)
+    SDL_DestroyMutex(m_frame_lock);
+  if (m_sprite_lock)
+    SDL_DestroyMutex(m_sprite_lock);
+  m_frame_lock = m_sprite_lock = nullptr;
+  SDL_Quit();
+  m_texture = nullptr;
+}
+
+void SDLGFX::applyModeThroughThread(int index) {
+  int idle = -1;
+  if (!m_thread) {
+    setModeInternal(index);
+    return;
+  }
+  if (!m_new_mode.compare_exchange_strong(idle, index)) {
+    err = ERR_SYS;
+    return;
+  }
+  for (int waited = 0; m_new_mode.load() != -1; waited++) {
+    if (waited >= mode_timeout_ms) {
+      // Withdraw the request unless the render thread has taken it; a
+      // taken request is applied in bounded time, so keep waiting then.
+      int posted = index;
+      if (m_new_mode.compare_exchange_strong(posted, -1)) {
+        err = ERR_SYS;
+        return;
+      }
+    }
+    SDL_Delay(1);
+  }
+}
+
+bool SDLGFX::setMode(int index) {
+  if (index < 0 || index >= SDL_SCREEN_MODES) {
+    E_VALUE(1, SDL_SCREEN_MODES);
+    return false;
+  }
+  uint8_t before = err;
+  err = 0;
+  applyModeThroughThread(index);
+  bool ok = err == 0;
+  if (ok)
+    err = before;
+  return ok;
+}
+
+int SDLGFX::modeFromSize(int &w, int &h) {
+  int best = 0;
+  long best_diff = -1;
+  for (int i = 0; i < SDL_SCREEN_MODES; i++) {
+    int mw = modes_pal[i][0], mh = modes_pal[i][1];
+    if (mw >= w && mh >= h) {
+      long diff = (long)(mw + mh) - ((long)w + h);
+      if (best_diff < 0 || diff < best_diff) {
+        best_diff = diff;
+        best = i;
+      }
+    }
+  }
+  w = modes_pal[best][0];
+  h = modes_pal[best][1];
+  return best;
+}
+
+void SDLGFX::modeSize(int index, int &w, int &h) {
+  if (index < 0 || index >= SDL_SCREEN_MODES) {
+    E_VALUE(0, SDL_SCREEN_MODES - 1);
+    w = h = 0;
+    return;
+  }
+  w = modes_pal[index][0];
+  h = modes_pal[index][1];
+}
+
+void SDLGFX::reset() {
+  BGEngine::reset();
+  setColorSpace(CS_TRUECOLOR);
+}
+
+void SDLGFX::lockSprites() {
+  if (m_sprite_lock)
+    SDL_LockMutex(m_sprite_lock);
+}
+
+void SDLGFX::unlockSprites() {
+  if (m_sprite_lock)
+    SDL_UnlockMutex(m_sprite_lock);
+}
+
+void SDLGFX::toggleFullscreen() {
+  if (!sdl_window)
+    return;
+  if (!(SDL_GetWindowFlags(sdl_window) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_SetWindowFullscreen(sdl_window, (sdl_flags & 0x0001) ? sdl_flags : (uint32_t)SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowKeyboardGrab(sdl_window, SDL_TRUE);
+  } else {
+    SDL_SetWindowFullscreen(sdl_window, 0);
+    SDL_SetWindowKeyboardGrab(sdl_window, SDL_FALSE);
+  }
+}
+
+void SDLGFX::softReset() {
+  stopThread();
+  destroyWindow();
+  createWindow();
+  startThread();
+  setmode_soft_reset = true;
+  applyModeThroughThread(m_current_mode);
+  setmode_soft_reset = false;
+  m_running = true;
+}
+
+void SDLGFX::restart() {
+  init(m_db_path.c_str());
+  SDL_ShowCursor(SDL_DISABLE);
+  if (!m_frame_lock)
+    m_frame_lock = SDL_CreateMutex();
+  if (!m_sprite_lock)
+    m_sprite_lock = SDL_CreateMutex();
+  m_quit = false;
+  createWindow();
+  startThread();
+  applyModeThroughThread(m_current_mode);
+  m_packer.Init(0, 0);
+  reset();
+  m_running = true;
+}
+
+// --- Mode changes ---------------------------------------------------------
+
+bool SDLGFX::prepareMode(int index) {
+  if (index < 0 || index >= SDL_SCREEN_MODES)
+    return false;
+  const uint16_t *m = modes_pal[index];
+  if (!setmode_soft_reset || !m_surface) {
+    // Make the new surfaces first so that a failure keeps the old mode.
+    SDL_Surface *mem = new_surface(m[0], 2 * m[1], 0xFF000000);
+    SDL_Surface *comp = new_surface(m[0], 2 * m[1], 0);
+    if (!mem || !comp) {
+      fprintf(stderr, "Cannot create video memory: %s\n", SDL_GetError());
+      SDL_FreeSurface(mem);
+      SDL_FreeSurface(comp);
+      return false;
+    }
+    SDL_FreeSurface(m_surface);
+    SDL_FreeSurface(m_composite);
+    m_surface = mem;
+    m_composite = comp;
+  }
+  m_last_line = 2 * m[1];
+  m_width = m[0];
+  m_height = m[1];
+  m_vert_border = m[2];
+  m_horiz_border = m[3];
+  m_flags = m[4];
+  m_current_mode = index;
+  if (!setmode_soft_reset) {
+    Video::setColorSpace(CS_TRUECOLOR);
+    m_packer.Init(m_width, m_last_line - m_height);
+  }
+  m_pixels_changed = true;
+  return true;
+}
+
+bool SDLGFX::scaleSearch(int W, int H, int w, int h, float target, SDL_Rect *vp, int *out_sx,
+                         int *out_sy) {
+  int fill_sx = 0, fill_sy = 0, aspect_sx = 0, aspect_sy = 0;
+  float best_fill = 0, best_error = 42.0f;
+  for (int sx = 10; sx >= 1; sx--) {
+    if (w * sx > W)
+      continue;
+    for (int sy = 10; sy >= 1; sy--) {
+      if (h * sy > H)
+        continue;
+      float error = fabsf((float)(w * sx) / (float)(h * sy) - target);
+      float fill = (float)(w * sx) / (float)W + (float)(h * sy) / (float)H;
+      if (error < best_error) {
+        aspect_sx = sx;
+        aspect_sy = sy;
+      }
+      if (error < 0.22f && fill > best_fill) {
+        fill_sx = sx;
+        fill_sy = sy;
+        best_fill = fill;
+      }
+      best_error = std::min(best_error, error);
+    }
+  }
+  int sx = 1, sy = 1;
+  if (best_fill > 0) {
+    sx = fill_sx;
+    sy = fill_sy;
+  } else if (best_error < 42.0f) {
+    sx = aspect_sx;
+    sy = aspect_sy;
+  }
+  if (out_sx)
+    *out_sx = sx;
+  if (out_sy)
+    *out_sy = sy;
+  if (sx == 1 && sy == 1 && !(W == w && H == h))
+    return false;
+  vp->w = sx * w;
+  vp->h = sy * h;
+  vp->x = (W - vp->w) / 2;
+  vp->y = (H - vp->h) / 2;
+  return true;
+}
+
+// Render thread: viewport or logical size for the current mode.
+void SDLGFX::applyScaling() {
+  const char *quality = "best";
+  bool logical = true;
+  if (!m_filter) {
+    int W = 0, H = 0;
+    SDL_GetRendererOutputSize(sdl_renderer, &W, &H);
+    SDL_RenderSetLogicalSize(sdl_renderer, 0, 0);
+    SDL_RenderSetScale(sdl_renderer, 1.0f, 1.0f);
+    SDL_Rect vp;
+    float target = is_wide(m_flags) ? 16.0f / 9.0f : 4.0f / 3.0f;
+    if (scaleSearch(W, H, m_width, m_height, target, &vp)) {
+      m_viewport = vp;
+      SDL_RenderSetViewport(sdl_renderer, &vp);
+      quality = "nearest";
+      logical = false;
+    }
+  }
+  if (logical) {
+    int lw = is_wide(m_flags) ? 1920 : 1280, lh = is_wide(m_flags) ? 1080 : 1024;
+    SDL_RenderSetLogicalSize(sdl_renderer, lw, lh);
+    m_viewport = SDL_Rect{0, 0, lw, lh};
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality);
+}
+
+void SDLGFX::setModeInternal(int index) {
+  m_running = false;
+  if (m_frame_lock)
+    SDL_LockMutex(m_frame_lock);
+  if (sdl_renderer) {
+    SDL_RenderClear(sdl_renderer);
+    SDL_RenderPresent(sdl_renderer);
+  }
+  const uint16_t *m = modes_pal[index];
+  printf("newmode %d %d %d %d\n", m[0] + 2 * m[3], m[1] + 2 * m[2], m[0] + 2 * m[3], 2 * m[1]);
+  if (prepareMode(index) && sdl_renderer) {
+    applyScaling();
+    if (m_texture)
+      SDL_DestroyTexture(m_texture);
+    m_texture = SDL_CreateTexture(sdl_renderer, SDL_PIXELFORMAT_ABGR8888,
+                                  SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
+    SDL_RenderClear(sdl_renderer);
+    SDL_RenderPresent(sdl_renderer);
+    SDL_RenderClear(sdl_renderer);
+  }
+  m_running = true;
+  m_pixels_changed = true;
+  if (m_frame_lock)
+    SDL_UnlockMutex(m_frame_lock);
+}
+
+// --- Render thread --------------------------------------------------------
+
+int SDLGFX::gfx_thread(void *arg) {
+  static_cast<SDLGFX *>(arg)->renderLoop();
+  return 0;
+}
+
+void SDLGFX::renderLoop() {
+  // The renderer and every texture live and die on this thread.
+  if (sdl_window) {
+    sdl_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_renderer)
+      fprintf(stderr, "Cannot create renderer: %s\n", SDL_GetError());
+  }
+  using clock = std::chrono::steady_clock;
+  const auto period = std::chrono::microseconds(16667);
+  auto next = clock::now() + period;
+  while (!m_quit) {
+    int posted = m_new_mode.load();
+    if (posted >= 0 && !(posted & mode_taken) &&
+        m_new_mode.compare_exchange_strong(posted, posted | mode_taken)) {
+      setModeInternal(posted & 0xFF);
+      m_new_mode = -1;
+    }
+    if (!m_running) {
+      SDL_Delay(1);
+      continue;
+    }
+    SDL_LockMutex(m_frame_lock);
+    updateBgScale();
+    SDL_UnlockMutex(m_frame_lock);
+    if (m_texture_dirty.exchange(false)) {
+      SDL_LockMutex(m_frame_lock);
+      if (m_texture)
+        SDL_UpdateTexture(m_texture, nullptr, m_composite->pixels, m_composite->pitch);
+      SDL_UnlockMutex(m_frame_lock);
+    }
+    m_frame.fetch_add(1, std::memory_order_acq_rel);
+    if (sdl_renderer) {
+      SDL_RenderCopy(sdl_renderer, m_texture, nullptr, nullptr);
+      if (overlay)
+        overlay(sdl_renderer, &m_viewport);
+      SDL_RenderPresent(sdl_renderer);
+    }
+    // Without vsync (dummy driver, virtual X servers) presenting returns at
+    // once; hold the loop near 60 frames per second instead of spinning.
+    auto now = clock::now();
+    if (now < next)
+      std::this_thread::sleep_until(next);
+    next = std::max(next + period, now);
+  }
+  if (m_texture)
+    SDL_DestroyTexture(m_texture);
+  m_texture = nullptr;
+  if (sdl_renderer)
+    SDL_DestroyRenderer(sdl_renderer);
+  sdl_renderer = nullptr;
+}
+
+// --- Composition ----------------------------------------------------------
+
+void SDLGFX::updateBgScale() {
+  uint32_t frame = m_frame.load();
+  if (frame <= m_last_frame + m_frameskip)
+    return;
+  m_last_frame = frame;
+  compose();
+}
+
+void SDLGFX::compose() {
+  if (!m_surface || !m_composite)
+    return;
+  std::lock_guard<std::mutex> layers(m_layer_lock);
+  if (!m_bg_modified.load() && !m_pixels_changed.load() && m_layers.empty())
+    return;
+  m_bg_modified = false;
+  m_pixels_changed = false;
+  memcpy(m_composite->pixels, m_surface->pixels, (size_t)m_height * m_surface->pitch);
+  uint32_t *comp = (uint32_t *)m_composite->pixels;
+  int comp_pitch = m_composite->pitch / 4;
+  for (int p = 0; p < MAX_BG; p++) {
+    for (auto &bg : m_bg)
+      if (bg.enabled && bg.prio == p)
+        drawBg(&bg);
+    for (auto &l : m_layers)
+      if (l.prio == p)
+        l.painter(comp, m_width, m_height, comp_pitch, l.user);
+    for (auto &s : m_sprite)
+      if (s.enabled && s.prio == p)
+        drawSprite(&s);
+  }
+  m_texture_dirty = true;
+}

@@ -1,0 +1,97 @@
+// Rectangle copies and fills in video memory, on the interpreter thread.
+#include "sdlgfx.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "alpha-lib/overlay_alpha.h"
+
+namespace {
+// A copy of w x h pixels from (sx, sy) to (dx, dy), cut to what lies inside
+// video memory at both ends. Arithmetic in 64 bits so that coordinates near
+// the integer limits cannot wrap into the surface.
+struct Span {
+  int sx, sy, dx, dy, w, h;
+};
+
+bool clip_span(long long sx, long long sy, long long dx, long long dy, long long w, long long h,
+               int W, int T, Span *out) {
+  if (w <= 0 || h <= 0)
+    return false;
+  long long cut = std::max(-sx, -dx);
+  if (cut > 0) {
+    sx += cut;
+    dx += cut;
+    w -= cut;
+  }
+  cut = std::max(-sy, -dy);
+  if (cut > 0) {
+    sy += cut;
+    dy += cut;
+    h -= cut;
+  }
+  w = std::min({w, (long long)W - sx, (long long)W - dx});
+  h = std::min({h, (long long)T - sy, (long long)T - dy});
+  if (w <= 0 || h <= 0)
+    return false;
+  *out = Span{(int)sx, (int)sy, (int)dx, (int)dy, (int)w, (int)h};
+  return true;
+}
+}  // namespace
+
+void SDLGFX::blitRect(int sx, int sy, int dx, int dy, int w, int h) {
+  Span s;
+  uint32_t *mem = pixels();
+  if (!mem || !clip_span(sx, sy, dx, dy, w, h, m_width, m_last_line, &s))
+    return;
+  int p = pitch();
+  // Rows run bottom-up when the target lies lower, so that no source row is
+  // overwritten before it is read; memmove keeps each row safe.
+  bool upward = s.sy < s.dy;
+  for (int i = 0; i < s.h; i++) {
+    int r = upward ? s.h - 1 - i : i;
+    memmove(mem + (size_t)(s.dy + r) * p + s.dx, mem + (size_t)(s.sy + r) * p + s.sx,
+            (size_t)s.w * 4);
+  }
+  setPixelsChanged();
+}
+
+void SDLGFX::blitRectAlpha(int sx, int sy, int dx, int dy, int w, int h) {
+  Span s;
+  uint32_t *mem = pixels();
+  if (!mem || !clip_span(sx, sy, dx, dy, w, h, m_width, m_last_line, &s))
+    return;
+  int p = pitch();
+  bool upward = s.sy < s.dy;
+  // Within one row the blend reads the source while it writes the target,
+  // so a row that overlaps itself is blended from a copy.
+  bool same_rows = s.sy == s.dy && std::abs(s.sx - s.dx) < s.w;
+  std::vector<uint32_t> row(same_rows ? s.w : 0);
+  for (int i = 0; i < s.h; i++) {
+    int r = upward ? s.h - 1 - i : i;
+    uint32_t *dst = mem + (size_t)(s.dy + r) * p + s.dx;
+    const uint32_t *src = mem + (size_t)(s.sy + r) * p + s.sx;
+    if (same_rows) {
+      memcpy(row.data(), src, (size_t)s.w * 4);
+      src = row.data();
+    }
+    overlay_alpha_stride_div255_round_approx(dst, src, dst, s.w, 1, s.w, s.w);
+  }
+  setPixelsChanged();
+}
+
+void SDLGFX::fillRect(int x1, int y1, int x2, int y2, uint32_t color) {
+  uint32_t *mem = pixels();
+  if (!mem)
+    return;
+  // Signed 16-bit coordinates, corners (x1, y1) inclusive and (x2, y2)
+  // exclusive, clipped to video memory.
+  int16_t ax = (int16_t)x1, ay = (int16_t)y1, bx = (int16_t)x2, by = (int16_t)y2;
+  int l = std::max<int>(ax, 0), t = std::max<int>(ay, 0);
+  int r = std::min<int>(bx, m_width), b = std::min<int>(by, (int)m_last_line);
+  if (l >= r || t >= b)
+    return;
+  int p = pitch();
+  for (int y = t; y < b; y++)
+    std::fill_n(mem + (size_t)y * p + l, r - l, color);
+  setPixelsChanged();
+}

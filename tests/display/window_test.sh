@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Opens the display in a real X11 window under Xvfb for several window
+# sizes and modes, takes a screenshot of the window with xwd and checks
+# where and how large the picture appears.
+#   window_test.sh DEMO PYTHON CHECKER
+set -euo pipefail
+demo=$1 python=$2 checker=$3
+if [ -n "${QV_WINDOW_TEST_INNER:-}" ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
+
+run_case() {  # window size, mode, expected viewport x y w h
+  local size=$1 mode=$2
+  shift 2
+  rm -f "$work/done" "$work/out" "$work/shot.xwd"
+  "$demo" -s "$size" -m "$mode" -q "$work/done" > "$work/out" &
+  local pid=$!
+  for _ in $(seq 1 500); do
+    grep -q ready "$work/out" 2>/dev/null && break
+    sleep 0.02
+  done
+  grep -q ready "$work/out" || { echo "display did not come up for $size"; kill "$pid"; return 1; }
+  local win
+  win=$(xdotool search --sync --name '^Quorvel$' | head -n 1)
+  sleep 0.2
+  xwd -silent -id "$win" > "$work/shot.xwd"
+  touch "$work/done"
+  wait "$pid"
+  read -r _ mw mh < <(grep "^ready" "$work/out")
+  "$python" "$checker" "$work/shot.xwd" "$size" "$mw" "$mh" "$@"
+}
+
+if [ -z "${QV_WINDOW_TEST_INNER:-}" ]; then
+  QV_WINDOW_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 2048x1280x24" bash "$0" "$@"
+fi
+# Window size, mode, expected viewport: the integer-scale search's results.
+run_case 960x540 14 0 0 960 540
+run_case 960x540 4 160 70 640 400
+run_case 1920x1080 12 320 60 1280 960
+run_case 960x700 1 20 14 920 672

@@ -1,0 +1,330 @@
+#!/usr/bin/python3
+"""Writes the glyph tables of the five built-in fonts (screen/fonts/*.txt).
+
+The letters come from Debian's bitmap fonts: the public-domain misc-fixed
+fonts of xfonts-base and, for kana, the Misaki font of fonts-misaki. Box
+drawing, block elements and the private-use graphics are drawn here. Run it
+once when a source or a rule below changes; mkfont.py turns the tables into
+TrueType data.
+
+    tools/fonts/derive.py [output directory]
+"""
+import os
+import sys
+import unicodedata
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pcf  # noqa: E402
+
+MISC = '/usr/share/fonts/X11/misc/'
+MISAKI = '/usr/share/fonts/truetype/misaki/misaki_gothic_2nd.ttf'
+
+# The private-use graphics U+E0C4..U+E0DC: lines at one eighth steps, corner
+# lines and a checkered half; drawn for any cell size.
+def pua_glyph(cp, w, h):
+    grid = [['.'] * w for _ in range(h)]
+
+    def row(r):
+        for x in range(w):
+            grid[r][x] = '#'
+
+    def col(c):
+        for y in range(h):
+            grid[y][c] = '#'
+    e = lambda n, size: min(size - 1, n * size // 8)  # noqa: E731
+    n = cp - 0xE0C0
+    shapes = {
+        0x4: lambda: row(e(2, h)), 0x5: lambda: row(e(1, h)), 0x6: lambda: row(e(5, h)),
+        0x7: lambda: col(e(2, w)), 0x8: lambda: col(e(5, w)),
+        0x14: lambda: col(e(1, w)), 0x19: lambda: col(e(6, w)), 0x12: lambda: row(e(6, h)),
+    }
+    if n in shapes:
+        shapes[n]()
+    elif n == 0xC:    # lower left corner
+        col(0); row(h - 1)
+    elif n == 0xF:    # upper left corner
+        col(0); row(0)
+    elif n == 0x10:   # upper right corner
+        col(w - 1); row(0)
+    elif n == 0x1C:   # left half checkered
+        for y in range(h):
+            for x in range(w // 2):
+                if (x + y) % 2 == 0:
+                    grid[y][x] = '#'
+    elif n == 0x9:    # lines at one eighth and seven eighths
+        row(e(1, h)); row(e(6, h))
+    elif n == 0xA:
+        col(e(1, w)); col(e(6, w))
+    elif n == 0xB:    # frame
+        row(0); row(h - 1); col(0); col(w - 1)
+    elif n == 0xD:    # lower right corner
+        col(w - 1); row(h - 1)
+    elif n == 0xE:    # centre cross of short strokes
+        grid[h // 2][w // 2] = '#'
+        for d in (1, 2):
+            if w // 2 + d < w: grid[h // 2][w // 2 + d] = '#'
+            grid[h // 2][w // 2 - d] = '#'
+            if h // 2 + d < h: grid[h // 2 + d][w // 2] = '#'
+            grid[h // 2 - d][w // 2] = '#'
+    else:             # remaining codes: a row of dots in the middle
+        for x in range(0, w, 2):
+            grid[h // 2][x] = '#'
+    return [''.join(r) for r in grid]
+
+
+def block_glyph(cp, w, h):
+    """Block elements U+2580..U+259F for a w x h cell."""
+    grid = [['.'] * w for _ in range(h)]
+
+    def fill(x0, y0, x1, y1, pattern=None):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                if pattern is None or pattern(x, y):
+                    grid[y][x] = '#'
+    n = cp - 0x2580
+    hw, hh = w // 2, h // 2
+    if n == 0:
+        fill(0, 0, w, hh)
+    elif 1 <= n <= 8:        # lower n/8
+        fill(0, h - n * h // 8, w, h)
+    elif 9 <= n <= 0xF:      # left (16 - n)/8
+        fill(0, 0, (16 - n) * w // 8, h)
+    elif n == 0x10:
+        fill(hw, 0, w, h)
+    elif n == 0x11:
+        fill(0, 0, w, h, lambda x, y: x % 2 == 0 and y % 2 == 0)
+    elif n == 0x12:
+        fill(0, 0, w, h, lambda x, y: (x + y) % 2 == 0)
+    elif n == 0x13:
+        fill(0, 0, w, h, lambda x, y: not (x % 2 == 1 and y % 2 == 1))
+    elif n == 0x14:
+        fill(0, 0, w, max(1, h // 8))
+    elif n == 0x15:
+        fill(w - max(1, w // 8), 0, w, h)
+    else:                    # quadrants: upper left, upper right, lower left, lower right
+        quads = {0x16: 'L', 0x17: 'R', 0x18: 'U', 0x19: 'ULR', 0x1A: 'UR', 0x1B: 'UuL',
+                 0x1C: 'UuR', 0x1D: 'u', 0x1E: 'uL', 0x1F: 'uLR'}
+        # letters: U upper left, u upper right, L lower left, R lower right
+        for q in quads[n]:
+            x0, y0 = {'U': (0, 0), 'u': (hw, 0), 'L': (0, hh), 'R': (hw, hh)}[q]
+            fill(x0, y0, x0 + (hw if x0 == 0 else w - hw), y0 + (hh if y0 == 0 else h - hh))
+    return [''.join(r) for r in grid]
+
+
+def diagonal_glyph(cp, w, h):
+    grid = [['.'] * w for _ in range(h)]
+    for y in range(h):
+        x = y * w // h
+        if cp in (0x2572, 0x2573):
+            grid[y][x] = '#'
+        if cp in (0x2571, 0x2573):
+            grid[y][w - 1 - x] = '#'
+    return [''.join(r) for r in grid]
+
+
+def misaki_glyphs(codes):
+    """Full-width Misaki glyphs as 8 x 8 grids (baseline below row 6)."""
+    from fontTools.ttLib import TTFont
+    from fontTools.pens.pointInsidePen import PointInsidePen
+    font = TTFont(MISAKI)
+    cmap = font.getBestCmap()
+    gs = font.getGlyphSet()
+    unit = font['head'].unitsPerEm // 8
+    asc = font['hhea'].ascent // unit
+    out = {}
+    for cp in codes:
+        name = cmap.get(cp)
+        if name is None:
+            continue
+        rows = []
+        for r in range(8):
+            bits = ''
+            for c in range(8):
+                pen = PointInsidePen(gs, ((c + 0.5) * unit, (asc - r - 0.5) * unit))
+                gs[name].draw(pen)
+                bits += '#' if pen.getResult() else '.'
+            rows.append(bits)
+        out[cp] = rows
+    return out
+
+
+def squeeze(rows, width):
+    """Narrows a glyph to `width` columns by joining neighbouring columns
+    where that loses the fewest pixels."""
+    cols = [''.join(r[c] for r in rows) for c in range(len(rows[0]))]
+    while cols and len(cols) > width and all(ch == '.' for ch in cols[-1]):
+        cols.pop()
+    while len(cols) > width:
+        best, where = None, 0
+        for j in range(len(cols) - 1):
+            cost = sum(1 for a, b in zip(cols[j], cols[j + 1]) if a != b)
+            centre = abs(j - len(cols) / 2)
+            if best is None or (cost, centre) < best:
+                best, where = (cost, centre), j
+        joined = ''.join('#' if '#' in (a, b) else '.' for a, b in zip(cols[where], cols[where + 1]))
+        cols[where:where + 2] = [joined]
+    while len(cols) < width:
+        cols.append('.' * len(rows))
+    return [''.join(col[r] for col in cols) for r in range(len(rows))]
+
+
+def stretch_columns(rows, mapping):
+    """Widens a glyph: new column i shows old column mapping[i]."""
+    return [''.join(r[m] for m in mapping) for r in rows]
+
+
+def compose_missing(glyphs, codes):
+    """Letters with an accent that the source lacks: base letter plus the
+    accent taken from a pair the source has (for example é minus e)."""
+    refs = {'\u0301': 'e\u00e9', '\u0300': 'e\u00e8', '\u0302': 'e\u00ea', '\u0308': 'e\u00eb',
+            '\u0303': 'n\u00f1'}
+    for cp in codes:
+        if cp in glyphs:
+            continue
+        dec = unicodedata.normalize('NFD', chr(cp))
+        if len(dec) != 2 or dec[1] not in refs or ord(dec[0]) not in glyphs:
+            continue
+        base, accented = refs[dec[1]]
+        if dec[0].isupper():
+            base, accented = base.upper(), accented.upper()
+        b, a = glyphs[ord(base)], glyphs[ord(accented)]
+        mark = [''.join('#' if (p == '#' and q != '#') else '.' for p, q in zip(ra, rb))
+                for ra, rb in zip(a, b)]
+        glyphs[cp] = [''.join('#' if '#' in (p, q) else '.' for p, q in zip(rg, rm))
+                      for rg, rm in zip(glyphs[ord(dec[0])], mark)]
+
+
+def dead_key_letters():
+    lists = {'\u0301': 'acegiklmnoprsuwyz', '\u0300': 'aeinouwy', '\u0302': 'acceghijosuwyz',
+             '\u0308': 'aehiotuwxy', '\u0303': 'aeinouvy'}
+    out = set()
+    for mark, letters in lists.items():
+        for ch in letters + letters.upper():
+            c = unicodedata.normalize('NFC', ch + mark)
+            if len(c) == 1:
+                out.add(ord(c))
+    return out
+
+
+def from_pcf(font, w, h, col0, row0, codes=None):
+    out = {}
+    for cp in (codes if codes is not None else sorted(font.glyphs)):
+        g = font.cell(cp, w, h, col0, row0)
+        if g is not None:
+            out[cp] = g
+    return out
+
+
+def embolden(rows):
+    return [''.join('#' if r[x] == '#' or (x > 0 and r[x - 1] == '#') else '.'
+                    for x in range(len(r))) for r in rows]
+
+
+BASIC = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+BOX = range(0x2500, 0x2580)
+BLOCKS = range(0x2580, 0x25A0)
+PUA = range(0xE0C4, 0xE0DD)
+KANA = (list(range(0x3001, 0x3004)) + list(range(0x300C, 0x3010)) + list(range(0x3041, 0x3097)) +
+        list(range(0x3099, 0x30A0)) + list(range(0x30A1, 0x3100)))
+SYMBOLS = (list(range(0x2190, 0x2200)) + list(range(0x25A0, 0x2600)) + list(range(0x2600, 0x2700))
+           + [0x03C0, 0x20AC, 0xFFFD])
+
+
+def add_drawn(glyphs, w, h):
+    for cp in BLOCKS:
+        glyphs[cp] = block_glyph(cp, w, h)
+    for cp in PUA:
+        glyphs[cp] = pua_glyph(cp, w, h)
+    for cp in (0x2571, 0x2572, 0x2573):
+        glyphs[cp] = diagonal_glyph(cp, w, h)
+
+
+def lexis():
+    src = pcf.PcfFont(MISC + '5x8.pcf.gz')
+    g = from_pcf(src, 6, 8, 0, 0)
+    compose_missing(g, dead_key_letters())
+    for cp, rows in misaki_glyphs(KANA).items():
+        g[cp] = squeeze(rows, 6)
+    # Box drawing reaches the cell's right edge: the centre column stays,
+    # the right half widens by one column.
+    for cp in BOX:
+        if cp in src.glyphs:
+            g[cp] = stretch_columns(src.cell(cp, 5, 8), [0, 1, 2, 3, 4, 4])
+    add_drawn(g, 6, 8)
+    return g, ('misc-fixed 5x8 (xfonts-base, public domain); kana from Misaki Gothic 2nd '
+               '(fonts-misaki, free licence) narrowed to 6 columns; accented letters the source '
+               'lacks composed from its own letters and accents; block elements and private-use '
+               'graphics drawn here')
+
+
+def cpc():
+    src = pcf.PcfFont(MISC + '5x7.pcf.gz')
+    g = {cp: embolden(src.cell(cp, 8, 8, 1, 0)) for cp in BASIC + SYMBOLS if cp in src.glyphs}
+    return g, 'misc-fixed 5x7 (xfonts-base, public domain), emboldened by one column'
+
+
+WIDE_BOX = [0, 0, 1, 2, 3, 4, 4, 4]
+
+
+def voscii():
+    src = pcf.PcfFont(MISC + '6x9.pcf.gz')
+    # The top row is cut: only $ % ? { } reach it, while the descenders need
+    # both rows below the baseline.
+    g = from_pcf(src, 8, 8, 1, -1, [cp for cp in BASIC + SYMBOLS if cp in src.glyphs])
+    box = pcf.PcfFont(MISC + '5x8.pcf.gz')
+    for cp in BOX:
+        if cp in box.glyphs:
+            g[cp] = stretch_columns(box.cell(cp, 5, 8), WIDE_BOX)
+    add_drawn(g, 8, 8)
+    return g, ('misc-fixed 6x9 (xfonts-base, public domain) with its top row cut; '
+               'box drawing from misc-fixed 5x8 widened to 8 columns; block elements and the '
+               'private-use graphics U+E0C4-U+E0DC drawn here')
+
+
+def zt():
+    src = pcf.PcfFont(MISC + '5x7.pcf.gz')
+    g = {cp: src.cell(cp, 8, 8, 1, 0) for cp in BASIC + SYMBOLS if cp in src.glyphs}
+    return g, 'misc-fixed 5x7 (xfonts-base, public domain), one column from the left'
+
+
+def hp100lx():
+    src = pcf.PcfFont(MISC + '5x8.pcf.gz')
+    g = {}
+    for cp in BASIC + SYMBOLS + list(range(0x100, 0x250)) + list(range(0x370, 0x500)):
+        if cp in src.glyphs:
+            g[cp] = src.cell(cp, 8, 8, 1, 0)
+    for cp in BOX:
+        if cp in src.glyphs:
+            g[cp] = stretch_columns(src.cell(cp, 5, 8), WIDE_BOX)
+    add_drawn(g, 8, 8)
+    return g, ('misc-fixed 5x8 (xfonts-base, public domain), one column from the left; box '
+               'drawing from the same font widened to 8 columns; block elements drawn here')
+
+
+FONTS = [('lexis', 6, 8, 7, lexis), ('cpc', 8, 8, 7, cpc), ('voscii', 8, 8, 7, voscii),
+         ('zt', 8, 8, 7, zt), ('hp100lx', 8, 8, 7, hp100lx)]
+
+
+def main():
+    outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), '..', '..', 'screen', 'fonts')
+    os.makedirs(outdir, exist_ok=True)
+    for name, w, h, baseline, make in FONTS:
+        glyphs, source = make()
+        glyphs.pop(0x20, None)
+        glyphs[0x20] = ['.' * w] * h
+        with open(os.path.join(outdir, name + '.txt'), 'w', encoding='utf-8') as f:
+            f.write('# Glyph table of the built-in font "%s".\n' % name)
+            f.write('# Source: %s.\n' % source)
+            f.write('# Each glyph: its code point, then one line per pixel row, # set.\n')
+            f.write('name %s\ncell %d %d\nbaseline %d\n' % (name, w, h, baseline))
+            for cp in sorted(glyphs):
+                rows = glyphs[cp]
+                assert len(rows) == h and all(len(r) == w for r in rows), (name, hex(cp))
+                f.write('\nU+%04X\n' % cp)
+                f.write('\n'.join(rows) + '\n')
+        print('%s: %d glyphs' % (name, len(glyphs)))
+
+
+if __name__ == '__main__':
+    main()
