@@ -31,7 +31,7 @@ const uint16_t ps2_to_sdl[KEYCODE_COUNT] = {
 };
 
 int TKeyboard::m_dead_key = -1;
-bool TKeyboard::m_layout_visible = false;
+std::atomic<bool> TKeyboard::m_layout_visible{false};
 legend_painter_t TKeyboard::legend_painter = nullptr;
 void (*TKeyboard::toggle_fullscreen)() = nullptr;
 

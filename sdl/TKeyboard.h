@@ -2,6 +2,7 @@
 // key event words, the keyboard hot keys, layout files and the layout overlay.
 #pragma once
 #include <SDL.h>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,7 +100,12 @@ public:
   static const uint32_t *layoutPicture();
 
   static int m_dead_key;  // -1 or the accent waiting for its base letter
-  static bool m_layout_visible;
+  // Switched by the interpreter thread, read by the render thread.
+  static std::atomic<bool> m_layout_visible;
+  // The overlay picture (900 x 300, empty when none) and its texture; both
+  // belong to the render thread.
+  static std::vector<uint32_t> m_layout_surf;
+  static SDL_Texture *m_layout_tex;
   static legend_painter_t legend_painter;
   // Called for left Alt + Return; the display device installs its full-screen switch.
   static void (*toggle_fullscreen)();

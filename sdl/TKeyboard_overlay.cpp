@@ -23,11 +23,11 @@ constexpr int CELL = 16;
 // Raised by the interpreter thread; the render thread drops its picture.
 std::atomic<bool> rebuild_requested{true};
 
-// Owned by the render thread.
-std::vector<uint32_t> picture;
+// Owned by the render thread: which picture the texture shows.
 unsigned picture_generation = 0;
-SDL_Texture *texture = nullptr;
 unsigned texture_generation = 0;
+std::vector<uint32_t> &picture = TKeyboard::m_layout_surf;
+SDL_Texture *&texture = TKeyboard::m_layout_tex;
 
 bool load_template() {
   const char *root = getenv("QUORVEL_ROOT");
@@ -102,6 +102,9 @@ void drop_picture() {
 }  // namespace
 
 void kb_overlay_invalidate() { rebuild_requested = true; }
+
+std::vector<uint32_t> TKeyboard::m_layout_surf;
+SDL_Texture *TKeyboard::m_layout_tex = nullptr;
 
 const uint32_t *TKeyboard::layoutPicture() {
   if (rebuild_requested.exchange(false)) drop_picture();

@@ -123,3 +123,32 @@ TEST_F(Overlay, ScalesIntoASmallViewport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Overlay, RendererFormDrawsIntoTheViewportAndRestoresIt) {
+  SDL_Surface *target = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer *r = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(r, nullptr) << SDL_GetError();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_Rect viewport{0, 0, 960, 540};
+  SDL_RenderSetViewport(r, &viewport);
+  TKeyboard::drawLayout(r, &viewport);
+  SDL_RenderPresent(r);
+  const uint32_t *px = (const uint32_t *)target->pixels;
+  int pitch = target->pitch / 4;
+  EXPECT_NE(px[230 * pitch + 32] & 0xFFFFFF, 0u);
+  EXPECT_EQ(px[229 * pitch + 32] & 0xFFFFFF, 0u);
+  SDL_Rect now;
+  SDL_RenderGetViewport(r, &now);
+  EXPECT_EQ(now.w, 960);
+  TKeyboard::showLayout(false);
+  TKeyboard::drawLayout(r, &viewport);  // hidden: frees the texture
+  EXPECT_EQ(TKeyboard::m_layout_tex, nullptr);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
+}  // namespace
