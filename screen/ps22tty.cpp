@@ -325,6 +325,12 @@ int pRomaji2Kana(int c, uint16_t codes[KANA_OUT_MAX]) {
   return out.n;
 }
 
+int romaji_flush(uint16_t codes[KANA_OUT_MAX]) {
+  kana_out out{codes, 0};
+  if (romaji_sts) flush_romaji(out);
+  return out.n;
+}
+
 // The key ring
 
 namespace {
@@ -371,7 +377,18 @@ bool translate_next_key() {
   while (TPS2::available()) {
     uint32_t e = TKeyboard::read();
     if (!(e & 0xFFFF)) continue;
+    int mode = flgKana;
     uint16_t k = cnv2tty(e);
+    if (flgKana != mode && romaji_sts) {
+      // Leaving a kana mode gives out the romaji typed so far in that mode.
+      uint16_t codes[KANA_OUT_MAX];
+      int now = flgKana;
+      flgKana = mode;
+      int n = romaji_flush(codes);
+      flgKana = now;
+      for (int i = 0; i < n; i++) ring_put(codes[i], e);
+      if (n) return true;
+    }
     if (!k) continue;
     if (flgKana == KANA_OFF) {
       ring_put(k, e);

@@ -31,6 +31,10 @@ uint16_t cnv2tty(uint32_t key_event);
 constexpr int KANA_OUT_MAX = 8;
 int pRomaji2Kana(int c, uint16_t out[KANA_OUT_MAX]);
 
+// Ends an open romaji sequence, writing what it stands for to out; returns
+// the number of codes.
+int romaji_flush(uint16_t out[KANA_OUT_MAX]);
+
 uint16_t ps2read();
 uint16_t ps2peek();
 // True when a key press or a code read ahead is waiting.

@@ -204,6 +204,20 @@ TEST_F(KeyRing, KanaCodesOfOneKeyStayTogetherAndInOrder) {
   EXPECT_EQ(ps2read(), u'、');
 }
 
+TEST_F(KeyRing, SwitchingKanaModeGivesOutTheOpenRomaji) {
+  flgKana = KANA_KATAKANA;
+  type_letter('n');
+  type(SDL_SCANCODE_SPACE, KMOD_LCTRL);  // on to hiragana
+  type_letter('k');
+  type(SDL_SCANCODE_SPACE, KMOD_LCTRL);  // off
+  type_letter('a');
+  EXPECT_EQ(ps2read(), u'ン');
+  EXPECT_EQ(ps2read(), 'k');
+  EXPECT_EQ(ps2read(), 'a');
+  EXPECT_EQ(flgKana, KANA_OFF);
+  EXPECT_EQ(romaji_sts, 0);
+}
+
 TEST_F(KeyRing, DeadKeyWaitsForItsLetter) {
   setupPS2(2);
   type(SDL_SCANCODE_EQUALS);
