@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <mutex>
 
 TKeyboard kb;
 
@@ -35,11 +34,7 @@ std::atomic<bool> TKeyboard::m_layout_visible{false};
 legend_painter_t TKeyboard::legend_painter = nullptr;
 void (*TKeyboard::toggle_fullscreen)() = nullptr;
 
-// Guards the layout lists against the overlay builder of the render thread
-// while layout files are (re)loaded.
 std::mutex kb_layout_mutex;
-// Set by the interpreter thread when the overlay picture must be rebuilt.
-void kb_overlay_invalidate();
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -115,3 +116,9 @@ public:
 };
 
 extern TKeyboard kb;
+
+// Guards the layout lists against the overlay builder of the render thread
+// while layout files are (re)loaded.
+extern std::mutex kb_layout_mutex;
+// Asks the render thread to rebuild the overlay picture.
+void kb_overlay_invalidate();

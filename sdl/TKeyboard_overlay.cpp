@@ -12,8 +12,6 @@
 
 #include "sdl/TKeyboard_geometry.inc"
 
-extern std::mutex kb_layout_mutex;
-
 namespace {
 
 constexpr uint32_t BLACK = 0x00000000, BLUE = 0xFFFF0000;
@@ -23,8 +21,10 @@ constexpr int CELL = 16;
 // Raised by the interpreter thread; the render thread drops its picture.
 std::atomic<bool> rebuild_requested{true};
 
-// Owned by the render thread: which picture the texture shows.
+// Owned by the render thread: which picture the texture shows, and whether
+// the template failed to load (tried again after the next rebuild request).
 unsigned picture_generation = 0;
+bool template_failed = false;
 unsigned texture_generation = 0;
 std::vector<uint32_t> &picture = TKeyboard::m_layout_surf;
 SDL_Texture *&texture = TKeyboard::m_layout_tex;
@@ -107,9 +107,14 @@ std::vector<uint32_t> TKeyboard::m_layout_surf;
 SDL_Texture *TKeyboard::m_layout_tex = nullptr;
 
 const uint32_t *TKeyboard::layoutPicture() {
-  if (rebuild_requested.exchange(false)) drop_picture();
+  if (rebuild_requested.exchange(false)) {
+    drop_picture();
+    template_failed = false;
+  }
   if (picture.empty()) {
-    if (!load_template()) {
+    if (template_failed || !load_template()) {
+      // A broken file is not decoded again every frame.
+      template_failed = true;
       drop_picture();
       return nullptr;
     }
@@ -133,6 +138,7 @@ void TKeyboard::drawLayout(SDL_Renderer *renderer, SDL_Rect *viewport) {
     if (texture) SDL_DestroyTexture(texture);
     texture = nullptr;
     drop_picture();
+    template_failed = false;
     return;
   }
   const uint32_t *pic = layoutPicture();
@@ -161,6 +167,7 @@ void TKeyboard::drawLayout(uint32_t *pixels, int pitch, int width, int height,
                            const SDL_Rect *viewport) {
   if (!m_layout_visible) {
     drop_picture();
+    template_failed = false;
     return;
   }
   const uint32_t *pic = layoutPicture();

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <stb/stb_image_write.h>
+#include <sys/stat.h>
+
 #include "sdl/TKeyboard.h"
 
 namespace {
@@ -90,6 +93,22 @@ TEST_F(Overlay, MissingTemplateDrawsNothing) {
   std::vector<uint32_t> screen(960 * 540, 0xFF123456);
   TKeyboard::drawLayout(screen.data(), 960, 960, 540, nullptr);
   for (uint32_t p : screen) ASSERT_EQ(p, 0xFF123456u);
+}
+
+TEST_F(Overlay, TemplateOfTheWrongSizeDrawsNothing) {
+  std::string root = ::testing::TempDir() + "qv_overlay_root";
+  mkdir(root.c_str(), 0755);
+  mkdir((root + "/sys").c_str(), 0755);
+  mkdir((root + "/sys/ui").c_str(), 0755);
+  std::vector<uint32_t> small(10 * 10, 0xFFFFFFFF);
+  ASSERT_TRUE(stbi_write_png((root + "/sys/ui/KB_Template.png").c_str(), 10, 10, 4, small.data(), 40));
+  setenv("QUORVEL_ROOT", root.c_str(), 1);
+  TKeyboard::setLayout(1);
+  EXPECT_EQ(TKeyboard::layoutPicture(), nullptr);
+  EXPECT_EQ(TKeyboard::layoutPicture(), nullptr);
+  EXPECT_TRUE(calls.empty());
+  std::string cmd = "rm -rf '" + root + "'";
+  (void)system(cmd.c_str());
 }
 
 TEST_F(Overlay, BlendsIntoTheBottomOfTheViewport) {
