@@ -15,7 +15,7 @@
 uint32_t *Basic::iexe(uint32_t min_depth) {
   err = 0;
   while (*cur_token != TOK_EOL) {
-    if (key_count) {
+    if (ps2available()) {
       if (process_hotkeys(ps2peek(), false)) {
         err_expected = nullptr;
         break;

@@ -4,6 +4,7 @@
 #include "sdl/TKeyboard.h"
 
 uint32_t ps22tty_last_key;
+int kbuf_len = 0;
 int flgKana = KANA_OFF;
 int romaji_sts = 0;
 bool flgTsu = false;
@@ -340,7 +341,7 @@ struct ring_entry {
   uint32_t event;  // key event word the code came from
 };
 ring_entry kbuf[KBUF_SIZE];
-int kbuf_head = 0, kbuf_len = 0, kbuf_hot = 0;
+int kbuf_head = 0, kbuf_hot = 0;
 
 bool is_hot(uint16_t code) { return code == CK_CTRL_C || code == CK_PRINT_SCREEN; }
 
@@ -423,7 +424,8 @@ uint16_t ps2peek() {
   return kbuf_len ? kbuf[(kbuf_head + ring_next()) % KBUF_SIZE].code : 0;
 }
 
-bool ps2available() { return kbuf_len > 0 || TPS2::available(); }
+
+bool ps2_inject(uint16_t code) { return code && ring_put(code, code); }
 
 int kbuf_count() { return kbuf_len; }
 

@@ -2,6 +2,7 @@
 // the Alt keys, romaji to kana input, and the ring of codes read ahead.
 #pragma once
 #include <cstdint>
+#include "sdl/TKeyboard.h"
 
 // Console key codes beyond the characters.
 enum : uint16_t {
@@ -37,8 +38,14 @@ int romaji_flush(uint16_t out[KANA_OUT_MAX]);
 
 uint16_t ps2read();
 uint16_t ps2peek();
-// True when a key press or a code read ahead is waiting.
-bool ps2available();
+// Codes waiting in the key ring.
+extern int kbuf_len;
+// True when a key press or a code read ahead is waiting; the run loop asks
+// before every statement.
+inline bool ps2available() { return kbuf_len > 0 || TPS2::available(); }
+// Appends a console key code that comes from elsewhere than the keyboard
+// (the host terminal's Ctrl-C, tests); false when the ring is full.
+bool ps2_inject(uint16_t code);
 void setupPS2(int layout);
 void endPS2();
 

@@ -66,7 +66,6 @@ struct raw_key {
   uint32_t hot;  // key event word when the press is Ctrl-C or print screen
 };
 std::deque<raw_key> kbd_events;
-size_t queued_presses = 0;
 size_t queued_hot = 0;
 
 uint32_t event_flags(const SDL_KeyboardEvent &ev) {
@@ -136,7 +135,7 @@ void forget(const raw_key &k) {
 
 }  // namespace
 
-bool TPS2::available() { return queued_presses > 0; }
+size_t queued_presses = 0;
 
 bool TKeyboard::push(const SDL_KeyboardEvent &ev) {
   // A full queue refuses the newest event; the waiting ones keep their order.

@@ -57,10 +57,14 @@ typedef void (*legend_painter_t)(int x, int y, int w, int h, uint32_t c, uint32_
 // when s does not start with a valid sequence.
 int kb_utf8_decode(const unsigned char *s, int32_t *cp);
 
+// Key presses in the raw key queue; read before every statement, so kept
+// where a test of it costs one load.
+extern size_t queued_presses;
+
 class TPS2 {
 public:
   // True while the raw key queue holds a key press (releases do not count).
-  static bool available();
+  static bool available() { return queued_presses > 0; }
 };
 
 class TKeyboard {
