@@ -7,6 +7,8 @@
 #include "console.h"
 #include "events.h"
 #include "output.h"
+#include "startup.h"
+#include "screen/tTVscreen.h"
 #include "system/basic_config.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
@@ -264,16 +266,9 @@ void Basic::autoexec() {
   exec_sub("autoexec.bas");
 }
 
-static const char *const epigrams[] = {
-  "Ready when you are.",
-  "Type, run, repeat.",
-  "Every program starts with line 10.",
-  "Small machines, big ideas.",
-};
-
 // The start-up sequence.  Steps that belong to subsystems still to come
-// (environment, settings file, audio, display, text screen, message fonts,
-// logo, sound engine and start beeps) join at the marked places.
+// (environment, settings file, audio, sound engine and start beeps) join at
+// the marked places.
 void Basic::basic() {
   // Environment variables: HOSTTYPE, HOME and TERM.
   init_tables();
@@ -282,28 +277,20 @@ void Basic::basic() {
     if (chdir(root) != 0) {}
   }
   // Audio device at 48000 Hz, then the display device in true colour.
+  startup_display();
   program_size = 0;
   program = nullptr;
   for (auto &f : user_files) { f.f = nullptr; f.d = nullptr; f.path = ""; }
   numbered_program = 1;
   inew(0);
   // Text screen in the configured mode and keyboard layout; message fonts.
-  if (redirect_output_file < 0 && con) { con->cls(); con->locate(0, 0); }
-  // The logo picture is drawn at the top right here.
-  srand(qv_utick() * 160u);
-  c_puts(epigrams[rand() % (sizeof epigrams / sizeof *epigrams)]);
-  newline();
-  c_puts("Quorvel");
-  newline();
-  c_puts(gettext("unknown memory size\n"));
-  c_puts(gettext("Directory "));
-  char cwd[1024];
-  if (getcwd(cwd, sizeof cwd)) c_puts(cwd); else c_puts(gettext("none"));
-  newline();
+  startup_text_screen();
+  startup_screen();
   // Sound engine and start beeps.
   autoexec();
   if (con) con->show_curs(true);
   err_expected = nullptr;
   error(0);
+  sc0.forget();
   toploop();
 }
