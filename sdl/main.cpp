@@ -57,6 +57,7 @@ int main(int argc, char **argv) {
                    "/sys/gamecontrollerdb.txt";
   disp.init(db.c_str());
   atexit(my_exit);
+  qv_set_cpu_speed(75);
   setup();
   for (;;) loop();
 }
