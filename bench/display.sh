@@ -3,4 +3,4 @@
 set -euo pipefail
 build=${1:-build}
 cmake --build "$build" -j4 --target display_bench
-SDL_VIDEODRIVER=dummy "$build/tests/display/display_bench"
+SDL_VIDEODRIVER=dummy "$build/display_bench"

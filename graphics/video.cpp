@@ -1,5 +1,6 @@
 #include "video.h"
 #include "colorspace.h"
+#include "disp_gfx.h"
 #include "error.h"
 
 void Video::reset() {
@@ -38,4 +39,9 @@ void Video::setColorSpace(int cs) {
   else if (cs == 0)
     csp.setColorConversion(0, 7, 3, 6, true);
   csp.setColorSpace(cs);
+}
+
+void Video::fillRect(int x1, int y1, int x2, int y2, uint32_t color) {
+  Graphics::drawRect(x1, y1, (int)((unsigned)x2 - (unsigned)x1), (int)((unsigned)y2 - (unsigned)y1),
+                     color, color);
 }

@@ -14,13 +14,15 @@ public:
   bool allocBacking(int w, int h, int &x, int &y);
   void freeBacking(int x, int y, int w, int h);
   void setColorSpace(int cs);
+  // Fills (x1, y1) up to but excluding (x2, y2) with the pixel primitives.
+  void fillRect(int x1, int y1, int x2, int y2, uint32_t color);
 
   uint32_t frame() const { return m_frame.load(std::memory_order_acquire); }
   int width() const { return m_width; }
   int height() const { return m_height; }
   int lastLine() const { return (int)m_last_line; }
   uint16_t flags() const { return m_flags; }
-  uint32_t frameskip() const { return m_frameskip; }
+  uint32_t frameskip() const { return m_frameskip.load(); }
   void setFrameskip(uint32_t n) { m_frameskip = n > 60 ? 60 : n; }
   void setBgModified() { m_bg_modified.store(true, std::memory_order_release); }
   GuillotinePacker &packer() { return m_packer; }
@@ -35,6 +37,6 @@ protected:
   uint16_t m_flags = 0;
   uint32_t m_last_line = 0;  // total rows of video memory, 2 x height
   GuillotinePacker m_packer;
-  uint32_t m_frameskip = 0;
+  std::atomic<uint32_t> m_frameskip{0};  // set by the interpreter, read by the compositor
   std::atomic<bool> m_bg_modified{false};
 };

@@ -48,12 +48,15 @@ static unimap_t *unimap;
 
 static const struct {
   const unsigned char *data;
+  const unsigned int *size;
   const char *name;
   uint8_t w, h;
 } builtin_fonts[] = {
-  {font_lexis_ttf, "lexis", 6, 8},     {font_cpc_ttf, "cpc", 8, 8},
-  {font_voscii_ttf, "voscii", 8, 8},   {font_zt_ttf, "zt", 8, 8},
-  {font_hp100lx_ttf, "hp100lx", 8, 8},
+  {font_lexis_ttf, &font_lexis_ttf_size, "lexis", 6, 8},
+  {font_cpc_ttf, &font_cpc_ttf_size, "cpc", 8, 8},
+  {font_voscii_ttf, &font_voscii_ttf_size, "voscii", 8, 8},
+  {font_zt_ttf, &font_zt_ttf_size, "zt", 8, 8},
+  {font_hp100lx_ttf, &font_hp100lx_ttf_size, "hp100lx", 8, 8},
 };
 
 // --- Fonts ----------------------------------------------------------------
@@ -97,6 +100,8 @@ static bool tables_inside(const uint8_t *d, size_t size) {
 }
 
 int tv_addFont(const uint8_t *data, const char *name, size_t size) {
+  if (!name)
+    return -2;
   if (tv_have_font(name))
     return -1;
   if (!data || !is_font(data, size) || (size && !tables_inside(data, size)))
@@ -112,6 +117,8 @@ int tv_addFont(const uint8_t *data, const char *name, size_t size) {
 }
 
 static const ttf_font_t *find_registered(const char *name) {
+  if (!name)
+    return nullptr;
   int n = ttf_count.load(std::memory_order_acquire);
   for (int i = 0; i < n; i++)
     if (!strcmp(ttf_fonts[i].name, name))
@@ -150,7 +157,7 @@ bool tv_fontInit(const char *name, int w, int h) {
   }
   int n = font_count.load();
   font_t *found = nullptr;
-  for (int i = 0; i < n && !found; i++)
+  for (int i = 0; i < n && !found && name; i++)
     if (fonts[i]->w == w && fonts[i]->h == h && !strcmp(fonts[i]->name, name))
       found = fonts[i];
   if (!found) {
@@ -333,6 +340,9 @@ void tv_make_ramp(uint32_t fg, uint32_t bg, uint32_t *ramp) {
                                (int)(bb - i * db) & 0xFF);
 }
 
+// The ramp matches the text colours from the start, before any COLOR.
+[[maybe_unused]] static const bool initial_ramp = (tv_make_ramp(fg_color, bg_color, gradient), true);
+
 void tv_setcolor(uint32_t fg, uint32_t bg) {
   fg_color = fg;
   bg_color = bg;
@@ -363,7 +373,7 @@ void tv_init(int, int) {
     return;
   }
   for (auto &b : builtin_fonts) {
-    tv_addFont(b.data, b.name);
+    tv_addFont(b.data, b.name, *b.size);
     tv_fontInit(b.name, b.w, b.h);
   }
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
-#include "alpha-lib/overlay_alpha.h"
 #include "graphics/colorspace.h"
 #include "error.h"
 
@@ -17,7 +16,7 @@ int sdl_user_w = 960, sdl_user_h = 540;
 bool setmode_soft_reset;
 
 SDL_Rect SDLGFX::m_viewport;
-void (*SDLGFX::overlay)(SDL_Renderer *, SDL_Rect *);
+std::atomic<SDLGFX::overlay_fn> SDLGFX::overlay{nullptr};
 int SDLGFX::mode_timeout_ms = 5000;
 
 // Flags 2 marks a 16:9 mode; any non-zero low byte counts as 16:9.
@@ -428,9 +427,12 @@ void SDLGFX::renderLoop() {
     }
     m_frame.fetch_add(1, std::memory_order_acq_rel);
     if (sdl_renderer) {
+      // Composed pixels with alpha below 255 are blended over black, not
+      // over whatever an earlier frame left in the target.
+      SDL_RenderClear(sdl_renderer);
       SDL_RenderCopy(sdl_renderer, m_texture, nullptr, nullptr);
-      if (overlay)
-        overlay(sdl_renderer, &m_viewport);
+      if (overlay_fn draw_overlay = overlay.load())
+        draw_overlay(sdl_renderer, &m_viewport);
       SDL_RenderPresent(sdl_renderer);
     }
     // Without vsync (dummy driver, virtual X servers) presenting returns at
@@ -452,7 +454,7 @@ void SDLGFX::renderLoop() {
 
 void SDLGFX::updateBgScale() {
   uint32_t frame = m_frame.load();
-  if (frame <= m_last_frame + m_frameskip)
+  if (frame <= m_last_frame + m_frameskip.load())
     return;
   m_last_frame = frame;
   compose();

@@ -81,8 +81,9 @@ public:
   static const uint16_t modes_pal[SDL_SCREEN_MODES][5];
   static SDL_Rect m_viewport;
   // Drawn over the picture once per frame on the render thread (the
-  // keyboard overlay); null draws nothing.
-  static void (*overlay)(SDL_Renderer *renderer, SDL_Rect *viewport);
+  // keyboard overlay); null draws nothing. Set from the interpreter thread.
+  typedef void (*overlay_fn)(SDL_Renderer *renderer, SDL_Rect *viewport);
+  static std::atomic<overlay_fn> overlay;
 
   // How long setMode waits for the render thread before it gives up.
   static int mode_timeout_ms;
@@ -111,7 +112,7 @@ private:
   SDL_mutex *m_frame_lock = nullptr;
   SDL_mutex *m_sprite_lock = nullptr;
   std::atomic<bool> m_texture_dirty{false};
-  bool m_filter = false;
+  std::atomic<bool> m_filter{false};
   uint32_t m_last_frame = 0;
 };
 

@@ -38,20 +38,24 @@ bool clip_span(long long sx, long long sy, long long dx, long long dy, long long
 }
 }  // namespace
 
+// Calls row(dst, src) for each row of the span; rows run bottom-up when the
+// target lies lower, so that no source row is overwritten before it is read.
+template <typename F> static void each_row(uint32_t *mem, int pitch, const Span &s, F row) {
+  bool upward = s.sy < s.dy;
+  for (int i = 0; i < s.h; i++) {
+    int r = upward ? s.h - 1 - i : i;
+    row(mem + (size_t)(s.dy + r) * pitch + s.dx, mem + (size_t)(s.sy + r) * pitch + s.sx);
+  }
+}
+
 void SDLGFX::blitRect(int sx, int sy, int dx, int dy, int w, int h) {
   Span s;
   uint32_t *mem = pixels();
   if (!mem || !clip_span(sx, sy, dx, dy, w, h, m_width, m_last_line, &s))
     return;
-  int p = pitch();
-  // Rows run bottom-up when the target lies lower, so that no source row is
-  // overwritten before it is read; memmove keeps each row safe.
-  bool upward = s.sy < s.dy;
-  for (int i = 0; i < s.h; i++) {
-    int r = upward ? s.h - 1 - i : i;
-    memmove(mem + (size_t)(s.dy + r) * p + s.dx, mem + (size_t)(s.sy + r) * p + s.sx,
-            (size_t)s.w * 4);
-  }
+  // memmove keeps a row that overlaps itself intact.
+  each_row(mem, pitch(), s,
+           [&](uint32_t *dst, const uint32_t *src) { memmove(dst, src, (size_t)s.w * 4); });
   setPixelsChanged();
 }
 
@@ -60,22 +64,17 @@ void SDLGFX::blitRectAlpha(int sx, int sy, int dx, int dy, int w, int h) {
   uint32_t *mem = pixels();
   if (!mem || !clip_span(sx, sy, dx, dy, w, h, m_width, m_last_line, &s))
     return;
-  int p = pitch();
-  bool upward = s.sy < s.dy;
   // Within one row the blend reads the source while it writes the target,
   // so a row that overlaps itself is blended from a copy.
   bool same_rows = s.sy == s.dy && std::abs(s.sx - s.dx) < s.w;
-  std::vector<uint32_t> row(same_rows ? s.w : 0);
-  for (int i = 0; i < s.h; i++) {
-    int r = upward ? s.h - 1 - i : i;
-    uint32_t *dst = mem + (size_t)(s.dy + r) * p + s.dx;
-    const uint32_t *src = mem + (size_t)(s.sy + r) * p + s.sx;
+  std::vector<uint32_t> copy(same_rows ? s.w : 0);
+  each_row(mem, pitch(), s, [&](uint32_t *dst, const uint32_t *src) {
     if (same_rows) {
-      memcpy(row.data(), src, (size_t)s.w * 4);
-      src = row.data();
+      memcpy(copy.data(), src, (size_t)s.w * 4);
+      src = copy.data();
     }
     overlay_alpha_stride_div255_round_approx(dst, src, dst, s.w, 1, s.w, s.w);
-  }
+  });
   setPixelsChanged();
 }
 

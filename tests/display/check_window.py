@@ -5,6 +5,10 @@ pixel) must fill exactly the expected viewport with whole-number factors,
 and everything around it must be black.
 
     check_window.py SHOT.xwd WxH MODE_W MODE_H VP_X VP_Y VP_W VP_H
+
+With "logical LW LH" in place of the viewport the mode is expected to be
+shown smoothly scaled to a logical size of LW x LH, letterboxed into the
+window: then only the black bars and a picture between them are checked.
 """
 import struct
 import sys
@@ -38,7 +42,30 @@ def block_colour(bx, by):
     return (0x40, (bx * 37) & 255, (by * 53 + 40) & 255)
 
 
+def check_logical(shot, size, lw, lh):
+    W, H = map(int, size.split('x'))
+    width, height, pixel = read_xwd(shot)
+    scale = min(W / lw, H / lh)
+    pw, ph = int(lw * scale), int(lh * scale)
+    x0, y0 = (W - pw) // 2, (H - ph) // 2
+    bad = []
+    for x, y in ((x0 - 3, H // 2), (x0 + pw + 2, H // 2), (W // 2, y0 - 3), (W // 2, y0 + ph + 2)):
+        if 0 <= x < W and 0 <= y < H and pixel(x, y) != (0, 0, 0):
+            bad.append('(%d,%d) should be black, is %s' % (x, y, pixel(x, y)))
+    for x, y in ((x0 + pw // 4, y0 + ph // 4), (W // 2, H // 2), (x0 + 3 * pw // 4, y0 + 3 * ph // 4)):
+        if pixel(x, y) == (0, 0, 0):
+            bad.append('(%d,%d) should show the picture' % (x, y))
+    if bad:
+        print('window %s, logical %dx%d:' % (size, lw, lh))
+        print('\n'.join(bad))
+        sys.exit(1)
+    print('window %s: logical %dx%d shown at %d,%d %dx%d' % (size, lw, lh, x0, y0, pw, ph))
+
+
 def main():
+    if sys.argv[5] == 'logical':
+        check_logical(sys.argv[1], sys.argv[2], int(sys.argv[6]), int(sys.argv[7]))
+        return
     shot, size, mw, mh, vx, vy, vw, vh = sys.argv[1:9]
     W, H = map(int, size.split('x'))
     mw, mh, vx, vy, vw, vh = map(int, (mw, mh, vx, vy, vw, vh))

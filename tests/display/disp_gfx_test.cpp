@@ -53,6 +53,13 @@ TEST_F(PixelDrawing, Rectangles) {
   EXPECT_EQ(pixelsOf(2), (Pixels{{11, 11}}));
 }
 
+TEST_F(PixelDrawing, VideoFillIsAFilledRectangle) {
+  disp.Video::fillRect(10, 10, 20, 15, 4);
+  EXPECT_EQ(countOf(4), 50u);
+  EXPECT_TRUE(pixelsOf(4).count({19, 14}));
+  disp.Video::fillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 5);
+}
+
 TEST_F(PixelDrawing, Circles) {
   Graphics::drawCircle(100, 100, 0, 1, 0);
   EXPECT_EQ(pixelsOf(1), (Pixels{{100, 100}}));

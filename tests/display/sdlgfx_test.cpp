@@ -233,10 +233,34 @@ TEST_F(Device, RenderThreadAppliesModesAndCountsFrames) {
   waitFrames(3);
   EXPECT_GE(disp.frame() - f0, 3u);
 
+  int ax, ay;
+  ASSERT_TRUE(disp.allocBacking(50, 50, ax, ay));
   ASSERT_TRUE(disp.setMode(11));
   EXPECT_EQ(disp.currentMode(), 11u);
   EXPECT_EQ(disp.width(), 320);
+  // The packer holds exactly the new off-screen rows; earlier allocations
+  // are gone.
+  ASSERT_EQ(disp.packer().freeCount(), 1);
+  EXPECT_EQ(disp.packer().freeRect(0).width, 320);
   EXPECT_EQ(disp.packer().freeRect(0).height, 240);
+
+  // The overlay is drawn once per frame on the render thread, into the
+  // viewport of the scale search.
+  static std::atomic<int> overlays;
+  static std::atomic<bool> on_main;
+  static SDL_threadID main_thread;
+  main_thread = SDL_ThreadID();
+  overlays = 0;
+  on_main = false;
+  SDLGFX::overlay = [](SDL_Renderer *r, SDL_Rect *vp) {
+    overlays++;
+    if (SDL_ThreadID() == main_thread || !r || vp != &SDLGFX::m_viewport)
+      on_main = true;
+  };
+  waitFrames(3);
+  SDLGFX::overlay = nullptr;
+  EXPECT_GE(overlays.load(), 2);
+  EXPECT_FALSE(on_main.load());
 
   // A render thread that never reaches the handshake: the request ends with
   // an error after the timeout and is withdrawn.
@@ -260,6 +284,44 @@ TEST_F(Device, RenderThreadAppliesModesAndCountsFrames) {
   EXPECT_TRUE(disp.setMode(3));
   EXPECT_EQ(disp.width(), 320);
   EXPECT_EQ(disp.height(), 200);
+
+  // With a drawing layer every frame is composed, with frame skip 1 at most
+  // every second one.
+  struct Count {
+    static void paint(uint32_t *, int, int, int, void *user) { ++*(std::atomic<int> *)user; }
+  };
+  std::atomic<int> composed{0};
+  int counter = disp.addBgLayer(Count::paint, 5, &composed);
+  waitFrames(2);
+  for (uint32_t skip : {0u, 1u, 3u}) {
+    disp.setFrameskip(skip);
+    waitFrames(2);
+    composed = 0;
+    uint32_t f0 = disp.frame();
+    waitFrames(24);
+    uint32_t frames = disp.frame() - f0;
+    int calls = composed.load();
+    EXPECT_LE(calls, (int)(frames / (skip + 1) + 1)) << "frame skip " << skip;
+    EXPECT_GE(calls, (int)(frames / (skip + 1)) - 2) << "frame skip " << skip;
+  }
+  disp.setFrameskip(0);
+  disp.removeBgLayer(counter);
+
+  // A soft reset makes window, renderer and texture anew and keeps video
+  // memory, its contents and the packer.
+  int x, y;
+  ASSERT_TRUE(disp.allocBacking(100, 20, x, y));
+  uint32_t *mem = disp.pixels();
+  mem[5] = 0x12345678;
+  disp.softReset();
+  EXPECT_EQ(disp.pixels(), mem);
+  EXPECT_EQ(disp.pixels()[5], 0x12345678u);
+  EXPECT_EQ(disp.currentMode(), 3u);
+  EXPECT_EQ(disp.packer().freeCount(), 2);
+  EXPECT_FALSE(setmode_soft_reset);
+  uint32_t f1 = disp.frame();
+  waitFrames(3);
+  EXPECT_GE(disp.frame() - f1, 3u);
   disp.end();
 }
 
@@ -270,5 +332,19 @@ TEST_F(Device, BadConfiguredModeStartsInTheDefault) {
   EXPECT_EQ(err, ERR_VALUE);
   err = 0;
   EXPECT_EQ(disp.currentMode(), SDL_DEFAULT_MODE - 1u);
+  disp.end();
+}
+
+TEST_F(Device, RestartAfterEnd) {
+  disp.init(nullptr);
+  disp.begin(false, false, false, 12);
+  disp.end();
+  disp.restart();
+  EXPECT_EQ(disp.currentMode(), 11u);
+  EXPECT_EQ(disp.width(), 320);
+  EXPECT_EQ(disp.packer().freeCount(), 1);
+  uint32_t f0 = disp.frame();
+  waitFrames(3);
+  EXPECT_GE(disp.frame() - f0, 3u);
   disp.end();
 }

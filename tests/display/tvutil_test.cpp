@@ -7,6 +7,7 @@
 #include "display_fixture.h"
 #include "error_codes.h"
 #include "screen/builtin_fonts.h"
+#include "graphics/tGraphicDev.h"
 #include "screen/tvutil.h"
 
 namespace {
@@ -61,6 +62,14 @@ protected:
     return rows;
   }
 };
+
+// Before anything sets colours, white on black is ready to draw.
+TEST(TextColours, AtLoad) {
+  EXPECT_EQ(fg_color, 0xFFFFFFFFu);
+  EXPECT_EQ(bg_color, 0xFF000000u);
+  EXPECT_EQ(gradient[255], 0xFFFFFFFFu);
+  EXPECT_EQ(gradient[0], 0xFF000000u);
+}
 
 TEST_F(TextLayer, BuiltinFontsAfterStart) {
   ASSERT_EQ(tv_font_count(), 5);
@@ -131,6 +140,10 @@ TEST_F(TextLayer, Registration) {
   static const uint8_t junk[64] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(tv_addFont(junk, "lexis"), -1);  // the name is tested first
   EXPECT_EQ(tv_addFont(junk, "junk"), -2);
+  EXPECT_EQ(tv_addFont(nullptr, "none"), -2);
+  EXPECT_EQ(tv_addFont(font_cpc_ttf, nullptr), -2);
+  EXPECT_FALSE(tv_fontInit(nullptr, 8, 8));
+  EXPECT_FALSE(tv_have_font(nullptr));
   EXPECT_FALSE(tv_have_font("junk"));
   static const uint8_t ttc_bad_version[16] = {'t', 't', 'c', 'f', 0, 3, 0, 0, 0, 0, 0, 1};
   static const uint8_t ttc_no_fonts[16] = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 0};
@@ -138,7 +151,8 @@ TEST_F(TextLayer, Registration) {
   EXPECT_EQ(tv_addFont(ttc_no_fonts, "ttc2"), -2);
   // With its size known, a font cut short is refused.
   EXPECT_EQ(tv_addFont(font_cpc_ttf, "short", 400), -2);
-  EXPECT_EQ(tv_addFont(font_cpc_ttf, "whole", 23272), 0);
+  EXPECT_EQ(tv_addFont(font_cpc_ttf, "short", font_cpc_ttf_size / 2), -2);
+  EXPECT_EQ(tv_addFont(font_cpc_ttf, "whole", font_cpc_ttf_size), 0);
   EXPECT_TRUE(tv_have_font("whole"));
   EXPECT_EQ(tv_addFont(font_cpc_ttf, "whole"), -1);
 }
@@ -368,4 +382,44 @@ TEST_F(TextLayer, OverlayDrawingBesideFontSelection) {
   EXPECT_GT(std::count(picture.begin(), picture.end(), 0xFF000000u), 0);
   // Square sizes of all five fonts; four of them existed at 8 x 8.
   EXPECT_EQ(tv_font_count(), 5 + 5 * (TV_FONT_MAX - TV_FONT_MIN + 1) - 4);
+}
+
+TEST_F(TextLayer, GraphicsDeviceForwardsToTheLayer) {
+  struct Screen : tGraphicDev {} dev;
+  dev.init();
+  EXPECT_EQ(dev.getGWidth(), 480);
+  EXPECT_EQ(dev.getGHeight(), 270);
+  tGraphicDev *g = &dev;
+  g->pset(3, 4, 5);
+  g->line(0, 10, 9, 10, 6);
+  g->rect(20, 20, 3, 3, 7, 8);
+  g->circle(40, 40, 1, 9, 0);
+  EXPECT_EQ(pixelsOf(5), (std::set<std::pair<int, int>>{{3, 4}}));
+  EXPECT_EQ(countOf(6), 10u);
+  EXPECT_EQ(countOf(8), 1u);
+  EXPECT_EQ(countOf(9), 4u);
+  g->gscroll(0, 10, 10, 1, 3);  // right by one: the line loses its last pixel
+  EXPECT_EQ(countOf(6), 9u);
+  EXPECT_EQ(at(0, 10), 0u);
+  g->set_gcursor(100, 100);
+  g->gputch('Q');
+  EXPECT_EQ(gcurs_x, 108);
+  EXPECT_GT(countOf(white), 0u);
+}
+
+TEST_F(TextLayer, WindowInCells) {
+  tv_window_set(2, 3, 10, 5);
+  int x, y, w, h;
+  tv_window_get(&x, &y, &w, &h);
+  EXPECT_EQ(x, 2);
+  EXPECT_EQ(y, 3);
+  EXPECT_EQ(w, 10);
+  EXPECT_EQ(h, 5);
+  EXPECT_EQ(tv_get_win_cwidth(), 10);
+  tv_window_reset();
+  tv_window_get(&x, &y, &w, &h);
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(h, 33);
+  EXPECT_EQ(tv_get_gwidth(), 480);
+  EXPECT_EQ(tv_get_gheight(), 270);
 }

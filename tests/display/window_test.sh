@@ -39,3 +39,5 @@ run_case 960x540 14 0 0 960 540
 run_case 960x540 4 160 70 640 400
 run_case 1920x1080 12 320 60 1280 960
 run_case 960x700 1 20 14 920 672
+# Only 1 x 1 fits and the window is not 640 x 480: smooth scaling instead.
+run_case 960x540 15 logical 1280 1024

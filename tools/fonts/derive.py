@@ -111,6 +111,19 @@ def block_glyph(cp, w, h):
     return [''.join(r) for r in grid]
 
 
+def triangle_glyph(cp, w, h):
+    """The half-cell triangles U+25E2..U+25E5: lower right, lower left,
+    upper left, upper right."""
+    grid = [['.'] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            u, v = (x + 0.5) / w, (y + 0.5) / h
+            inside = {0x25E2: u + v >= 1, 0x25E3: u <= v, 0x25E4: u + v <= 1, 0x25E5: u >= v}[cp]
+            if inside:
+                grid[y][x] = '#'
+    return [''.join(r) for r in grid]
+
+
 def diagonal_glyph(cp, w, h):
     grid = [['.'] * w for _ in range(h)]
     for y in range(h):
@@ -226,17 +239,26 @@ BLOCKS = range(0x2580, 0x25A0)
 PUA = range(0xE0C4, 0xE0DD)
 KANA = (list(range(0x3001, 0x3004)) + list(range(0x300C, 0x3010)) + list(range(0x3041, 0x3097)) +
         list(range(0x3099, 0x30A0)) + list(range(0x30A1, 0x3100)))
+# Latin Extended-A, Greek and Cyrillic, so that messages in those scripts
+# read in every built-in font.
+SCRIPTS = list(range(0x100, 0x180)) + list(range(0x370, 0x400)) + list(range(0x400, 0x500))
 SYMBOLS = (list(range(0x2190, 0x2200)) + list(range(0x25A0, 0x2600)) + list(range(0x2600, 0x2700))
            + [0x03C0, 0x20AC, 0xFFFD])
 
 
-def add_drawn(glyphs, w, h):
+def add_drawn(glyphs, w, h, pua=True):
+    """Block elements, triangles, diagonals and, where asked for, the
+    private-use graphics. Of the 8 x 8 fonts only "voscii" has those; the
+    others borrow them from it at the same cell size."""
     for cp in BLOCKS:
         glyphs[cp] = block_glyph(cp, w, h)
-    for cp in PUA:
-        glyphs[cp] = pua_glyph(cp, w, h)
+    if pua:
+        for cp in PUA:
+            glyphs[cp] = pua_glyph(cp, w, h)
     for cp in (0x2571, 0x2572, 0x2573):
         glyphs[cp] = diagonal_glyph(cp, w, h)
+    for cp in range(0x25E2, 0x25E6):
+        glyphs[cp] = triangle_glyph(cp, w, h)
 
 
 def lexis():
@@ -257,24 +279,36 @@ def lexis():
                'graphics drawn here')
 
 
+WIDE_BOX = [0, 0, 1, 2, 3, 4, 4, 4]
+
+
+def add_wide_box(glyphs):
+    """Box drawing of misc-fixed 5x8 widened to 8 columns: the centre column
+    stays single, the lines reach both edges."""
+    box = pcf.PcfFont(MISC + '5x8.pcf.gz')
+    for cp in BOX:
+        if cp in box.glyphs:
+            glyphs[cp] = stretch_columns(box.cell(cp, 5, 8), WIDE_BOX)
+
+
 def cpc():
     src = pcf.PcfFont(MISC + '5x7.pcf.gz')
-    g = {cp: embolden(src.cell(cp, 8, 8, 1, 0)) for cp in BASIC + SYMBOLS if cp in src.glyphs}
-    return g, 'misc-fixed 5x7 (xfonts-base, public domain), emboldened by one column'
-
-
-WIDE_BOX = [0, 0, 1, 2, 3, 4, 4, 4]
+    g = {cp: src.cell(cp, 8, 8, 1, 0) for cp in BASIC + SYMBOLS + SCRIPTS if cp in src.glyphs}
+    compose_missing(g, dead_key_letters())
+    g = {cp: embolden(rows) for cp, rows in g.items()}
+    add_wide_box(g)
+    add_drawn(g, 8, 8, pua=False)
+    return g, ('misc-fixed 5x7 (xfonts-base, public domain), emboldened by one column; box '
+               'drawing from misc-fixed 5x8 widened to 8 columns; block elements drawn here')
 
 
 def voscii():
     src = pcf.PcfFont(MISC + '6x9.pcf.gz')
     # The top row is cut: only $ % ? { } reach it, while the descenders need
     # both rows below the baseline.
-    g = from_pcf(src, 8, 8, 1, -1, [cp for cp in BASIC + SYMBOLS if cp in src.glyphs])
-    box = pcf.PcfFont(MISC + '5x8.pcf.gz')
-    for cp in BOX:
-        if cp in box.glyphs:
-            g[cp] = stretch_columns(box.cell(cp, 5, 8), WIDE_BOX)
+    g = from_pcf(src, 8, 8, 1, -1, [cp for cp in BASIC + SYMBOLS + SCRIPTS if cp in src.glyphs])
+    compose_missing(g, dead_key_letters())
+    add_wide_box(g)
     add_drawn(g, 8, 8)
     return g, ('misc-fixed 6x9 (xfonts-base, public domain) with its top row cut; '
                'box drawing from misc-fixed 5x8 widened to 8 columns; block elements and the '
@@ -283,20 +317,23 @@ def voscii():
 
 def zt():
     src = pcf.PcfFont(MISC + '5x7.pcf.gz')
-    g = {cp: src.cell(cp, 8, 8, 1, 0) for cp in BASIC + SYMBOLS if cp in src.glyphs}
-    return g, 'misc-fixed 5x7 (xfonts-base, public domain), one column from the left'
+    g = {cp: src.cell(cp, 8, 8, 1, 0) for cp in BASIC + SYMBOLS + SCRIPTS if cp in src.glyphs}
+    compose_missing(g, dead_key_letters())
+    add_wide_box(g)
+    add_drawn(g, 8, 8, pua=False)
+    return g, ('misc-fixed 5x7 (xfonts-base, public domain), one column from the left; box '
+               'drawing from misc-fixed 5x8 widened to 8 columns; block elements drawn here')
 
 
 def hp100lx():
     src = pcf.PcfFont(MISC + '5x8.pcf.gz')
     g = {}
-    for cp in BASIC + SYMBOLS + list(range(0x100, 0x250)) + list(range(0x370, 0x500)):
+    for cp in BASIC + SYMBOLS + SCRIPTS + list(range(0x180, 0x250)):
         if cp in src.glyphs:
             g[cp] = src.cell(cp, 8, 8, 1, 0)
-    for cp in BOX:
-        if cp in src.glyphs:
-            g[cp] = stretch_columns(src.cell(cp, 5, 8), WIDE_BOX)
-    add_drawn(g, 8, 8)
+    compose_missing(g, dead_key_letters())
+    add_wide_box(g)
+    add_drawn(g, 8, 8, pua=False)
     return g, ('misc-fixed 5x8 (xfonts-base, public domain), one column from the left; box '
                'drawing from the same font widened to 8 columns; block elements drawn here')
 

@@ -106,6 +106,7 @@ def c_array(name, data):
     for i in range(0, len(data), 24):
         lines.append(','.join('%d' % b for b in data[i:i + 24]) + ',')
     lines.append('};')
+    lines.append('const unsigned int font_%s_ttf_size = %d;' % (name, len(data)))
     return '\n'.join(lines) + '\n'
 
 
