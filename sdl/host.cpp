@@ -6,13 +6,19 @@
 #include <cstdio>
 
 #include "sdl/TKeyboard.h"
+#include "system/user_files.h"
 
 mouse_record mouse;
 std::deque<SDL_Event> controller_events;
 
 void platform_close_user_files() {
-  // Flushes every stdio stream open for writing, the user files among them,
-  // and standard output, which the fast exit below would otherwise discard.
+  // The user files are closed, so that what a program wrote reaches the
+  // disk; then every other stdio stream and standard output are flushed,
+  // which the fast exit below would otherwise discard.
+  for (user_file_t &u : user_files) {
+    if (u.f) fclose(u.f);
+    u.f = nullptr;
+  }
   fflush(nullptr);
 }
 

@@ -19,6 +19,6 @@ constexpr size_t CONTROLLER_QUEUE_LIMIT = 1024;
 // Drains SDL's event queue. Interpreter thread.
 void platform_process_events();
 
-// Runs when the window is closed, just before the process ends: user files
-// open for writing must reach the disk. The file layer completes it.
+// Runs when the window is closed, just before the process ends: closes the
+// user files, so that what was written to them reaches the disk.
 void platform_close_user_files();
