@@ -5,6 +5,7 @@
 #include <string>
 #include "error.h"
 #include "messages.h"
+#include "output.h"
 #include "screen/tTVscreen.h"
 #include "screen/tvutil.h"
 
@@ -103,4 +104,17 @@ int qv_load_lang_resources(int language) {
     err_expected = before_detail;
   }
   return result;
+}
+
+char *qv_screened_get_line() {
+  if (!sc0.edit()) {
+    free(sc0.takeEditBuffer());
+    return nullptr;
+  }
+  char *text = sc0.takeEditBuffer();
+  if (text && !*text) {
+    free(text);
+    return nullptr;
+  }
+  return text ? tlimR(text) : nullptr;
 }

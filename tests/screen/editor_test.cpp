@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include "screen/qv_conio.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -18,6 +19,27 @@ TEST_F(TextScreen, EnterHandsOverTheLineUnderTheCursor) {
   // An empty row gives an empty text.
   sc0.locate(0, 5);
   EXPECT_EQ(edit(u"\r"), "");
+}
+
+TEST_F(TextScreen, ScreenEditorLineForNativeCode) {
+  keys(u"  \r");
+  char *blank = qv_screened_get_line();
+  ASSERT_NE(blank, nullptr);  // blanks are text; the first one stays
+  EXPECT_STREQ(blank, " ");
+  free(blank);
+  sc0.locate(0, 3);
+  keys(u"\r");
+  EXPECT_EQ(qv_screened_get_line(), nullptr);
+  // A row filled to its last cell continues into the empty row below.
+  sc0.locate(0, 5);
+  std::string full(53, 'w');
+  print(full.c_str());
+  sc0.locate(0, 6);
+  keys(u"\r");
+  char *line = qv_screened_get_line();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(std::string(line), full);
+  free(line);
 }
 
 TEST_F(TextScreen, EditingALineInPlace) {
