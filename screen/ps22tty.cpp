@@ -348,6 +348,7 @@ bool is_hot(uint16_t code) { return code == CK_CTRL_C || code == CK_PRINT_SCREEN
 bool ring_put(uint16_t code, uint32_t event) {
   if (kbuf_len >= KBUF_SIZE) return false;
   kbuf[(kbuf_head + kbuf_len++) % KBUF_SIZE] = {code, event};
+  keys_waiting++;
   if (is_hot(code)) kbuf_hot++;
   return true;
 }
@@ -368,6 +369,7 @@ ring_entry ring_take() {
   for (; i > 0; i--) kbuf[(kbuf_head + i) % KBUF_SIZE] = kbuf[(kbuf_head + i - 1) % KBUF_SIZE];
   kbuf_head = (kbuf_head + 1) % KBUF_SIZE;
   kbuf_len--;
+  keys_waiting--;
   if (is_hot(e.code)) kbuf_hot--;
   return e;
 }
@@ -431,6 +433,7 @@ int kbuf_count() { return kbuf_len; }
 
 void setupPS2(int layout) {
   TKeyboard::begin(0, 0, 0, layout);
+  keys_waiting -= kbuf_len;
   kbuf_head = kbuf_len = kbuf_hot = 0;
 }
 

@@ -42,7 +42,7 @@ uint16_t ps2peek();
 extern int kbuf_len;
 // True when a key press or a code read ahead is waiting; the run loop asks
 // before every statement.
-inline bool ps2available() { return kbuf_len > 0 || TPS2::available(); }
+inline bool ps2available() { return keys_waiting > 0; }
 // Appends a console key code that comes from elsewhere than the keyboard
 // (the host terminal's Ctrl-C, tests); false when the ring is full.
 bool ps2_inject(uint16_t code);

@@ -129,20 +129,27 @@ uint32_t hot_key_word(const SDL_KeyboardEvent &ev) {
 }
 
 void forget(const raw_key &k) {
-  if (k.ev.type == SDL_KEYDOWN) queued_presses--;
+  if (k.ev.type == SDL_KEYDOWN) {
+    queued_presses--;
+    keys_waiting--;
+  }
   if (k.hot) queued_hot--;
 }
 
 }  // namespace
 
 size_t queued_presses = 0;
+int keys_waiting = 0;
 
 bool TKeyboard::push(const SDL_KeyboardEvent &ev) {
   // A full queue refuses the newest event; the waiting ones keep their order.
   if (kbd_events.size() >= QUEUE_LIMIT) return false;
   raw_key k{ev, hot_key_word(ev)};
   kbd_events.push_back(k);
-  if (ev.type == SDL_KEYDOWN) queued_presses++;
+  if (ev.type == SDL_KEYDOWN) {
+    queued_presses++;
+    keys_waiting++;
+  }
   if (k.hot) queued_hot++;
   return true;
 }
@@ -171,6 +178,7 @@ uint32_t TKeyboard::takeHotKey() {
 
 void TKeyboard::clearQueue() {
   kbd_events.clear();
+  keys_waiting -= (int)queued_presses;
   queued_presses = queued_hot = 0;
   m_dead_key = -1;
 }

@@ -57,9 +57,11 @@ typedef void (*legend_painter_t)(int x, int y, int w, int h, uint32_t c, uint32_
 // when s does not start with a valid sequence.
 int kb_utf8_decode(const unsigned char *s, int32_t *cp);
 
-// Key presses in the raw key queue; read before every statement, so kept
-// where a test of it costs one load.
+// Key presses in the raw key queue.
 extern size_t queued_presses;
+// Key presses in the raw key queue plus codes in the console key ring: the
+// run loop asks before every statement, with one load.
+extern int keys_waiting;
 
 class TPS2 {
 public:
