@@ -30,18 +30,19 @@ public:
   virtual void setColor(int fg, int bg) { fg_color = fg; bg_color = bg; }
   // Called by the event heartbeat at most every few milliseconds.
   virtual void poll() {}
+  // The print-screen hot key; a console without a picture has nothing to save.
+  virtual void saveScreenshot() {}
   int fg_color = 1, bg_color = 0;
 };
 
 extern Console *con;
 
-// Key codes waiting for the interpreter (Ctrl-C among them).  The console
-// feeds them; ps2peek and ps2read take them in order.
+// Keys waiting for the interpreter (Ctrl-C among them) come from the
+// keyboard's key ring: ps2peek and ps2read take them in order, and
+// ps2available tells the run loop whether any wait.  A console without a
+// keyboard (the host terminal) hands its keys to the ring with key_push.
+#include "screen/ps22tty.h"
 void key_push(int c);
-int ps2peek();
-// Number of keys waiting; the run loop looks at it before each statement.
-extern int key_count;
-int ps2read();
-// Checks a key for the hot keys: Ctrl-C raises Break and is taken from the
-// queue.  Returns non-zero after Break.
+// Checks a key for the hot keys: Ctrl-C raises Break, print screen saves a
+// screenshot; both are taken from the queue.  Returns non-zero after Break.
 int process_hotkeys(int c, bool dont_dequeue);

@@ -1,13 +1,18 @@
 // The heartbeat that runs after every statement, and the clocks.
-#include <sys/time.h>
+#include "events.h"
+
 #include <time.h>
 #include <unistd.h>
 #include "console.h"
-#include "events.h"
+#include "screen/tTVscreen.h"
+#include "sdl/sdlgfx.h"
 
 int poll_counter = 20;
+uint32_t last_frame = 0;
+uint32_t event_profile[7];
 
 namespace {
+
 uint64_t last_extra_poll = 0;
 
 // The coarse clock is cheap enough to read every 20th statement.
@@ -16,13 +21,29 @@ uint64_t ms_ticks() {
   clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return (uint64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
+
+// Microseconds since some fixed moment; never goes back and, in 64 bits,
+// never wraps.
+uint64_t mono_us() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (uint64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
+void poll_host() {
+  if (con) con->poll();
+}
+
+// Ctrl-C or print screen waiting in the key queue; non-zero after Break.
+int hotkeys() {
+  if (!ps2available()) return 0;
+  uint16_t k = ps2peek();
+  return k ? process_hotkeys(k, false) : 0;
+}
+
 }  // namespace
 
-uint32_t qv_utick() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  return (uint32_t)((uint64_t)tv.tv_sec * 1000000 + tv.tv_usec);
-}
+uint32_t qv_utick() { return (uint32_t)mono_us(); }
 
 uint32_t qv_tick() { return qv_utick() / 1000; }
 
@@ -31,24 +52,53 @@ void qv_udelay(uint32_t us) {
   while (qv_utick() - start < us) {}
 }
 
-// Every 20th heartbeat the host is polled when 4 ms have passed.  The per-frame work (cursor blink,
-// sound sequencer, ON PLAY, ON SPRITE, ON PAD, profile bar) joins here once
-// the display device supplies a frame counter.
 void process_events_poll() {
   poll_counter = 20;
   uint64_t now = ms_ticks();
   if (now - last_extra_poll >= 4) {
     last_extra_poll = now;
-    if (con) con->poll();
+    poll_host();
+  }
+}
+
+void process_events_frame() {
+  last_extra_poll = ms_ticks();
+  last_frame = disp.frame();
+  event_profile[0] = qv_utick();
+  sc0.updateCursor();
+  event_profile[1] = qv_utick();
+  disp.updateBg();
+  event_profile[2] = qv_utick();
+  // The sound sequencer advances here (BasicSound::pumpEvents).
+  event_profile[3] = qv_utick();
+  // ON PLAY: for channels 0 to 2 whose tune has finished, unless a module's
+  // keyword handler runs (Basic::event_handle_play on bc).
+  event_profile[4] = qv_utick();
+  // ON SPRITE (Basic::event_handle_sprite on bc).
+  event_profile[5] = qv_utick();
+  // ON PAD (Basic::event_handle_pad on bc).
+  event_profile[6] = qv_utick();
+  // The profile bar is drawn here while PROFILE is on.
+  poll_host();
+}
+
+void qv_wait(uint32_t ms) {
+  if (!ms) return;
+  // Elapsed time on the 64-bit clock: no wrap of the 32-bit counters can
+  // end the wait early or make it last for ever.
+  uint64_t start = mono_us(), span = (uint64_t)ms * 1000;
+  while (mono_us() - start < span) {
+    process_events();
+    if (hotkeys()) return;
+    usleep(1000);
   }
 }
 
 void qv_process_events() { process_events(); }
 
-// One heartbeat and the hot-key check; non-zero after Ctrl-C.
 int qv_process_events_check() {
   process_events();
-  return key_count ? process_hotkeys(ps2peek(), false) : 0;
+  return hotkeys();
 }
 
 int qv_process_events_wait() {
@@ -57,14 +107,4 @@ int qv_process_events_wait() {
   return 0;
 }
 
-// Waits ms milliseconds with the heartbeat running; Ctrl-C ends it early.
-void qv_wait(uint32_t ms) {
-  uint32_t deadline = qv_tick() + ms;
-  while (qv_tick() < deadline) {
-    if (qv_process_events_check()) return;
-    usleep(1000);
-  }
-}
-
-// This host runs at one speed.
-void qv_set_cpu_speed(int speed) { (void)speed; }
+void qv_set_cpu_speed(int) {}

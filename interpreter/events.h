@@ -1,22 +1,37 @@
 // The heartbeat that runs after every statement, and the clocks.
 #pragma once
 #include <cstdint>
+#include "sdl/sdlgfx.h"
 
 extern int poll_counter;
-// The part of the heartbeat that polls the host; every 20th call.
-void process_events_poll();
+extern uint32_t last_frame;
+// Microsecond stamps of the phases of the last frame pass: start, cursor,
+// background hook, sound sequencer, ON PLAY, ON SPRITE, ON PAD.
+extern uint32_t event_profile[7];
 
-// Called after every statement, so the common path is one decrement.
+// Every 20th call: polls the host when 4 ms have passed.
+void process_events_poll();
+// Once per displayed frame: cursor blink, sound, BASIC events.
+void process_events_frame();
+
+// Called after every statement, so the common path is one decrement and one
+// comparison of the frame counter.
 inline void process_events() {
-  if (--poll_counter > 0) return;
-  process_events_poll();
+  if (--poll_counter <= 0) process_events_poll();
+  if (disp.frame() != last_frame) process_events_frame();
 }
 
+// The millisecond and microsecond clocks: monotonic, 32 bits, wrapping
+// together about every 71.6 minutes.
 uint32_t qv_tick();
 uint32_t qv_utick();
+// Busy-waits us microseconds without a heartbeat.
 void qv_udelay(uint32_t us);
+// Waits ms milliseconds with the heartbeat running; ends early on Break.
 void qv_wait(uint32_t ms);
 void qv_process_events();
+// One heartbeat and the hot-key check; non-zero after Break.
 int qv_process_events_check();
+// As qv_process_events_check, then sleeps 1 ms unless Break came.
 int qv_process_events_wait();
 void qv_set_cpu_speed(int speed);

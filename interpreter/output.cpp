@@ -20,10 +20,6 @@ void putlinenum(uint32_t n, uint8_t devno) {
   c_puts(b, devno);
 }
 
-void screen_putch(int c, bool lazy) {
-  if (con) con->putch(c);
-}
-
 void tbuf_reset() {
   tbuf_pos = 0;
   memset(tbuf, 0, sizeof tbuf);

@@ -26,7 +26,8 @@ void putlinenum(uint32_t n, uint8_t devno = 0);
 extern int dev0_column;
 char *tlimR(char *s);
 bool c_isprint(int c);
-// One code point on the text screen, through its escapes and control codes.
+// One code point on the text screen, through its escapes and control codes;
+// headless, to the current console.  Defined with the text screen.
 void screen_putch(int c, bool lazy = false);
 // Starts device 3 afresh: position 0 and the buffer cleared.
 void tbuf_reset();

@@ -8,6 +8,8 @@
 #include "events.h"
 #include "epigrams.h"
 #include "output.h"
+#include "startup.h"
+#include "screen/tTVscreen.h"
 #include "system/basic_config.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
@@ -16,7 +18,7 @@
 uint32_t *Basic::iexe(uint32_t min_depth) {
   err = 0;
   while (*cur_token != TOK_EOL) {
-    if (key_count) {
+    if (ps2available()) {
       if (process_hotkeys(ps2peek(), false)) {
         err_expected = nullptr;
         break;
@@ -285,48 +287,29 @@ void Basic::autoexec() {
   exec_sub("autoexec.bas");
 }
 
-
-// A build identifier of 21 characters.
-static const char version_text[] = "Quorvel 0.1 build 001";
-static_assert(sizeof version_text == 22, "the version text has 21 characters");
-
 // The start-up sequence.  Steps that belong to subsystems still to come
-// (environment, settings file, audio, display, text screen, message fonts,
-// logo, sound engine and start beeps) join at the marked places.
+// (environment, settings file, audio, sound engine and start beeps) join at
+// the marked places.
 void Basic::basic() {
   // Environment variables: HOSTTYPE, HOME and TERM.
   init_tables();
   // Change to the root directory and read config.ini.
   basic_init_file_early();
   // Audio device at 48000 Hz, then the display device in true colour.
+  startup_display();
   program_size = 0;
   program = nullptr;
   for (auto &f : user_files) { f.f = nullptr; f.d = nullptr; f.path = ""; }
   numbered_program = 1;
   inew(0);
   // Text screen in the configured mode and keyboard layout; message fonts.
-  if (redirect_output_file < 0 && con) { con->cls(); con->locate(0, 0); }
-  // The logo picture is drawn at the top right here.
-  srand(qv_utick() * 160u);
-  c_puts(epigrams[rand() % EPIGRAM_COUNT]);
-  newline();
-  c_puts("Quorvel");
-  newline();
-  // On the text screen the platform and version texts stand at the right
-  // of rows 7 and 8, and the cursor returns to row 2 for the rest.
-  c_puts(gettext("unknown/SDL"));
-  c_putch(' ');
-  c_puts(version_text);
-  newline();
-  c_puts(gettext("unknown memory size\n"));
-  c_puts(gettext("Directory "));
-  char cwd[1024];
-  if (getcwd(cwd, sizeof cwd)) c_puts(cwd); else c_puts(gettext("none"));
-  newline();
+  startup_text_screen();
+  startup_screen();
   // Sound engine and start beeps.
   autoexec();
   if (con) con->show_curs(true);
   err_expected = nullptr;
   error(0);
+  sc0.forget();
   toploop();
 }

@@ -1,15 +1,14 @@
-// Process entry: options, the root directory, then the interpreter.
+// Process entry: options, the root directory, the display device, then the
+// interpreter.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <getopt.h>
 #include <unistd.h>
 #include "basic.h"
 #include "events.h"
-#include "terminal_console.h"
-
-int sdl_flags = 0;
-int sdl_user_w = 960, sdl_user_h = 540;
+#include "sdl/sdlgfx.h"
 
 // Busy-waits one second after start.
 static void setup() {
@@ -22,9 +21,9 @@ static void loop() {
   fflush(stdout);
   bc = new Basic();
   bc->basic();
-  // The terminal's input has ended: there is nothing more to read.
-  exit(0);
 }
+
+static void my_exit() { disp.end(); }
 
 int main(int argc, char **argv) {
   if (!getenv("QUORVEL_ROOT")) {
@@ -54,11 +53,10 @@ int main(int argc, char **argv) {
       exit(1);
     }
   }
-  // The display device starts here with the controller database under the
-  // root, and its exit handler is registered; until then the terminal is
-  // the console.
-  static TerminalConsole terminal;
-  con = &terminal;
+  std::string db = std::string(getenv("QUORVEL_ROOT") ? getenv("QUORVEL_ROOT") : ".") +
+                   "/sys/gamecontrollerdb.txt";
+  disp.init(db.c_str());
+  atexit(my_exit);
   qv_set_cpu_speed(75);
   setup();
   for (;;) loop();

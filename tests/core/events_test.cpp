@@ -11,7 +11,7 @@ TEST(Events, WaitEndsOnBreak) {
   key_push(3);
   qv_wait(100000);  // Ctrl-C waiting: returns at the first step
   EXPECT_EQ(err, ERR_CTR_C);
-  EXPECT_EQ(key_count, 0);
+  EXPECT_FALSE(ps2available());
   err = 0;
 }
 
