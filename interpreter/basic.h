@@ -17,7 +17,8 @@
 #define SIZE_LSTK 64
 #define SIZE_ARGS 64
 #define MAX_RET 4
-#define NO_PROC 255
+// Marks a GOSUB frame and an unarmed event; never a procedure index.
+#define NO_PROC 0xFFFFFFFFu
 #define LINE_END_NUMBER 4294967295u
 
 struct gosub_frame_t {
@@ -26,6 +27,11 @@ struct gosub_frame_t {
   uint32_t num_args;
   uint32_t str_args;
   uint32_t proc;
+  // Procedure frames: the entries of the first argument on the two
+  // argument stacks (locals follow the arguments), and the stack counters
+  // that the return restores.
+  uint32_t num_base, str_base;
+  uint32_t num_sp, str_sp;
 };
 
 struct loop_entry_t {
@@ -47,10 +53,11 @@ struct label_t {
 struct proc_t {
   uint32_t *line;
   uint32_t *token;
-  uint8_t num_params[32];
-  uint8_t str_params[32];
-  uint8_t num_locals[32];
-  uint8_t str_locals[32];
+  // Name indexes of the parameters and of the locals registered so far.
+  uint32_t num_params[32];
+  uint32_t str_params[32];
+  uint32_t num_locals[32];
+  uint32_t str_locals[32];
   uint8_t num_param_count, str_param_count, num_local_count, str_local_count;
   uint32_t prof_start;
   uint32_t prof_total;
@@ -216,6 +223,41 @@ public:
   void trace_line();
   void resolve_target(bool &found, uint32_t *&lp, uint32_t *&ip);
 
+  // Procedures and calls.
+  void init_stack_frame();
+  void push_num_arg(double x);
+  void do_call(uint32_t proc);
+  int get_num_local_offset(uint32_t name, bool &is_local);
+  int get_str_local_offset(uint32_t name, bool &is_local);
+  // Error when the line just run was the program's last while a procedure
+  // is still running (it has no RETURN); true then.
+  bool proc_ran_off_end(uint32_t *next);
+  // The frame that init_stack_frame prepares for an event call.
+  gosub_frame_t event_frame = {nullptr, nullptr, 0, 0, NO_PROC, 0, 0, 0, 0};
+  bool event_frame_failed = false;
+
+  // Events and error trapping.
+  void on_event(token_t source);
+  void disarm_events();
+  void event_dispatch();
+  void event_handle_pad();
+  void event_handle_sprite();
+  void event_handle_play();
+
+  // DATA, READ and RESTORE.
+  bool find_next_data();
+  uint32_t *data_push();
+  bool data_pop(uint32_t *read_pos);
+
+  // Built-in functions.
+  // ( string expression ): false with error 19 or the expression's error.
+  bool getstrparam(BString &s);
+  // The innermost frame's argument count of one kind (0 outside calls).
+  uint32_t frame_arg_count(bool str);
+  void ilrstr_args(BString &s, int &count);
+  BString ilrstr(bool right, bool bytes);
+  void draw_profile();
+
   // Statement handlers (rows of the dispatch table).
 #define CMD(name) void name();
 #include "basic_handlers.def"
@@ -226,6 +268,11 @@ public:
   BString spopf();
   BString spopb();
   double nfn();
+#define NUMFUN(tok, name) double name();
+#define STRFUN(tok, name) BString name();
+#include "builtins.def"
+#undef NUMFUN
+#undef STRFUN
   double nnotyet();
   BString snotyet();
 
@@ -241,6 +288,8 @@ private:
   BString pop_str(bool front);
   double *numvar_target(bool &ok);
   uint32_t num_target_index();
+  void call_bases(uint32_t &num_base, uint32_t &str_base);
+  void enter_proc(uint32_t proc);
   void do_list_assign(bool numeric);
   uint8_t skip_to_end_of_list();
   std::unordered_map<uint32_t, uint32_t> line_index;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "basic.h"
 #include "output.h"
+#include "trace.h"
 #include "system/sdfiles.h"
 
 // The word that jumps to the end of the program stand on.
@@ -44,11 +45,6 @@ struct Walker {
 };
 }  // namespace
 
-void Basic::trace_line() {
-  // TRON prints the number of every line that starts; tracing arrives with
-  // the profiling tools.
-}
-
 void Basic::do_goto(uint32_t line) {
   if (line == LINE_END_NUMBER) {
     cur_line = program_end();
@@ -64,7 +60,7 @@ void Basic::do_goto(uint32_t line) {
 
 void Basic::do_gosub_p(uint32_t *lp, uint32_t *ip) {
   if (gosub_sp >= SIZE_GSTK) { err = ERR_GSTKOF; return; }
-  gosub_stack[gosub_sp++] = {cur_line, cur_token, 0, 0, NO_PROC};
+  gosub_stack[gosub_sp++] = {cur_line, cur_token, 0, 0, NO_PROC, 0, 0, 0, 0};
   cur_line = lp;
   cur_token = ip;
   trace_line();
@@ -144,14 +140,12 @@ void Basic::ireturn() {
     }
   }
   gosub_frame_t &f = gosub_stack[--gosub_sp];
-  num_arg_sp -= f.num_args;
-  str_arg_sp -= f.str_args;
-  if (f.proc != NO_PROC && gosub_sp > 0) {
-    uint32_t top = gosub_stack[gosub_sp - 1].proc;
-    if (top != NO_PROC && top < (uint32_t)procs_count) {
-      num_arg_sp -= procs[top].num_local_count;
-      str_arg_sp -= procs[top].str_local_count;
-    }
+  if (f.proc != NO_PROC) {
+    // A procedure frame gives back exactly the stack entries of its call.
+    num_arg_sp = f.num_sp;
+    str_arg_sp = f.str_sp;
+    if (profile_enabled && f.proc < (uint32_t)procs_count)
+      procs[f.proc].prof_total += profile_cycles() - procs[f.proc].prof_start;
   }
   cur_line = f.line;
   cur_token = f.token;
@@ -275,8 +269,8 @@ void Basic::ion() {
     return;
   }
   if (t == I_PAD || t == I_PLAY || t == I_SPRITE) {
-    // Pad, sound and sprite events arrive with their subsystems.
-    err = ERR_NOT_SUPPORTED;
+    cur_token++;
+    on_event(t);
     return;
   }
   double v = iexp();
@@ -344,6 +338,7 @@ void Basic::inext() {
   }
   cur_line = l.line;
   cur_token = l.token;
+  trace_line();
 }
 
 void Basic::ido() {
@@ -365,6 +360,7 @@ void Basic::iloop() {
   }
   cur_line = l.line;
   cur_token = l.token;
+  trace_line();
 }
 
 // The position behind the WEND that closes the WHILE whose body starts at
@@ -413,6 +409,7 @@ void Basic::iwend() {
     cur_token = after_token;
     loop_sp--;
   }
+  trace_line();
 }
 
 // Skips the rest of a statement: the condition of a LOOP that EXIT lands on.
@@ -481,6 +478,7 @@ void Basic::iexit() {
         cur_token = q;
         if (kind == I_DO && (*q == I_WHILE || *q == I_UNTIL)) skip_statement(this);
         (void)popped;
+        trace_line();
         return;
       }
       depth--;
@@ -575,7 +573,7 @@ void Basic::initialize_proc_pointers() {
               bool str = *q == TOK_STRVAR;
               uint8_t &cnt = str ? pr.str_param_count : pr.num_param_count;
               if (cnt >= 32) { err = ERR_ASTKOF; cur_line = lp; cur_token = q; return; }
-              (str ? pr.str_params : pr.num_params)[cnt++] = (uint8_t)q[1];
+              (str ? pr.str_params : pr.num_params)[cnt++] = q[1];
               q += 2;
             } else {
               err = ERR_SYNTAX;
@@ -603,7 +601,7 @@ void Basic::initialize_proc_pointers() {
 void Basic::clear_execution_state(bool clear_vars) {
   initialize_proc_pointers();
   if (!err) initialize_label_pointers();
-  // Sprite, pad and sound events are disarmed here once they exist.
+  disarm_events();
   on_error_handler.enabled = 0;
   on_error_handler.resume_line = nullptr;
   ignore_math_errors = 0;

@@ -6,6 +6,7 @@
 #include "basic.h"
 #include "console.h"
 #include "output.h"
+#include "events_trap.h"
 #include "system/basic_config.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
@@ -34,6 +35,10 @@ uint32_t *Basic::iexe(uint32_t min_depth) {
     process_events();
     if (err) return nullptr;
     if (gosub_sp < min_depth) return nullptr;
+    if (event_frame_due) {
+      event_dispatch();
+      if (err) return nullptr;
+    }
   }
   return cur_line + *cur_line;
 }
@@ -59,7 +64,7 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
     if (start_token) { cur_token = start_token; start_token = nullptr; }
     else cur_token = cur_line + 3;
     uint32_t *next = iexe(0);
-    if (!err) {
+    if (!err && !proc_ran_off_end(next)) {
       cur_line = next;
       continue;
     }
@@ -94,8 +99,17 @@ int Basic::icom() {
     token_t t = *cur_token++;
     switch (t) {
     case I_CALL:
-      // Procedures arrive with their own part of the interpreter.
-      err = ERR_NOT_SUPPORTED;
+      initialize_proc_pointers();
+      if (!err) initialize_label_pointers();
+      if (err) break;
+      // The procedure's return lands on the end of the program, where the
+      // run stops.
+      cur_line = program_end();
+      icall();
+      if (!err) {
+        if (con) con->show_curs(false);
+        irun(cur_line, true, false, cur_token);
+      }
       break;
     case I_CHAIN:
       if (ilrun()) {
@@ -131,7 +145,12 @@ int Basic::icom() {
       }
       break;
     case I_RESUME:
-      err = ERR_NOT_SUPPORTED;
+      // Continues behind the failed statement, as RESUME in a program does.
+      iresume();
+      if (!err) {
+        if (con) con->show_curs(false);
+        irun(cur_line, true, false, cur_token);
+      }
       break;
     case I_RUN:
       if (is_strexp()) {

@@ -1,0 +1,216 @@
+// The built-in string functions: substrings, case, conversions to text, the
+// string arguments and return slots of calls.
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include "basic.h"
+#include "messages.h"
+#include "utf8.h"
+
+namespace {
+bool close_paren(uint32_t *&cur) {
+  if (*cur != I_CLOSEPAR) { err = ERR_PAREN; return false; }
+  cur++;
+  return true;
+}
+
+void illegal(const char *detail) {
+  err = ERR_VALUE;
+  err_expected = gettext(detail);
+}
+
+// A length or count operand as an int: NaN and negative values count as 0,
+// values beyond the int range as its largest value.
+int clamp_count(double n) {
+  if (!(n > 0)) return 0;
+  return n >= 2147483647.0 ? INT_MAX : (int)n;
+}
+}  // namespace
+
+bool Basic::getstrparam(BString &s) {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return false; }
+  cur_token++;
+  s = istrexp();
+  if (err) return false;
+  return close_paren(cur_token);
+}
+
+BString Basic::sarg() {
+  int32_t n = to_int32(getparam());
+  if (err) return BString();
+  if (str_arg_sp == 0 || gosub_sp == 0) { err = ERR_UNDEFARG; return BString(); }
+  uint32_t count = frame_arg_count(true);
+  if ((uint32_t)n >= count) { E_VALUE(0, (int)count - 1); return BString(); }
+  return str_arg_stack[gosub_stack[gosub_sp - 1].str_base + (uint32_t)n];
+}
+
+BString Basic::sbin() {
+  double x = getparam();
+  if (err) return BString();
+  return BString((unsigned int)(uint32_t)to_int64(x), 2);
+}
+
+BString Basic::shex() {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return BString(); }
+  cur_token++;
+  uint32_t v;
+  if (getParam(v, TOK_NONE) || !close_paren(cur_token)) return BString();
+  BString s((unsigned int)v, 16);
+  s.toUpperCase();
+  return s;
+}
+
+// The operands of LEFT$, RIGHT$, BLEFT$ and BRIGHT$: ( s$, n ).
+void Basic::ilrstr_args(BString &s, int &count) {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return; }
+  cur_token++;
+  s = istrexp();
+  if (err) return;
+  if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return; }
+  cur_token++;
+  double n;
+  if (getParam(n, I_CLOSEPAR)) return;
+  if (ceil(n) < 0) { illegal("negative substring length"); return; }
+  count = clamp_count(n);
+}
+
+BString Basic::ilrstr(bool right, bool bytes) {
+  BString s;
+  int c = 0;
+  ilrstr_args(s, c);
+  if (err) return BString();
+  unsigned int n = (unsigned int)c;
+  if (!right) return bytes ? s.substring(0, n) : s.substringMB(0, n);
+  unsigned int len = bytes ? s.length() : (s.isValid() ? (unsigned int)utf8nlen(s.c_str(), s.length()) : 0);
+  unsigned int start = n > len ? 0 : len - n;
+  return bytes ? s.substring(start, len) : s.substringMB(start, len);
+}
+
+BString Basic::sleft() { return ilrstr(false, false); }
+BString Basic::sright() { return ilrstr(true, false); }
+BString Basic::sbleft() { return ilrstr(false, true); }
+BString Basic::sbright() { return ilrstr(true, true); }
+
+// MID$(s$, start [, len]) on code points.  A negative len gives the part
+// before start, as the substring operation takes reversed ends.
+BString Basic::smid() {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return BString(); }
+  cur_token++;
+  BString s = istrexp();
+  if (err) return BString();
+  if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return BString(); }
+  cur_token++;
+  double start_d;
+  if (getParam(start_d, TOK_NONE)) return BString();
+  if (ceil(start_d) < 0) { illegal("negative string offset"); return BString(); }
+  int start = clamp_count(start_d);
+  int len;
+  if (*cur_token == I_COMMA) {
+    cur_token++;
+    double len_d;
+    if (getParam(len_d, TOK_NONE)) return BString();
+    len = len_d > 2147483647.0 ? INT_MAX : to_int32(len_d);
+  } else {
+    int count = s.isValid() ? (int)utf8nlen(s.c_str(), s.length()) : 0;
+    len = count - start;
+  }
+  if (!close_paren(cur_token)) return BString();
+  uint32_t end = (uint32_t)start + (uint32_t)len;
+  return s.substringMB((unsigned int)start, end);
+}
+
+BString Basic::sbmid() {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return BString(); }
+  cur_token++;
+  BString s = istrexp();
+  if (err) return BString();
+  if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return BString(); }
+  cur_token++;
+  int start, len;
+  if (getParam(start, TOK_NONE)) return BString();
+  if (start < 0) { illegal("negative string offset"); return BString(); }
+  if (*cur_token == I_COMMA) {
+    cur_token++;
+    if (getParam(len, TOK_NONE)) return BString();
+  } else {
+    len = (int)s.length() - start;
+  }
+  if (!close_paren(cur_token)) return BString();
+  uint32_t end = (uint32_t)start + (uint32_t)len;
+  return s.substring((unsigned int)start, end);
+}
+
+BString Basic::schr() {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return BString(); }
+  cur_token++;
+  int n;
+  if (getParam(n, 0, 1114111, TOK_NONE) || !close_paren(cur_token)) return BString();
+  if (n == 0) return BString((char)0);
+  char enc[5] = {0};
+  utf8catcodepoint(enc, n, 4);
+  return BString(enc);
+}
+
+BString Basic::serror() {
+  double x = getparam();
+  if (err) return BString();
+  uint32_t n = (uint32_t)to_int64(x);
+  if (n >= ERRMSG_COUNT) { E_VALUE(0, ERRMSG_COUNT - 1); return BString(); }
+  return BString(gettext(errmsg[n]));
+}
+
+BString Basic::slcase() {
+  BString s;
+  if (!getstrparam(s)) return BString();
+  if (s.isValid()) utf8lwr(s.wbuffer());
+  return s;
+}
+
+BString Basic::sucase() {
+  BString s;
+  if (!getstrparam(s)) return BString();
+  if (s.isValid()) utf8upr(s.wbuffer());
+  return s;
+}
+
+BString Basic::sret() {
+  int32_t n = to_int32(getparam());
+  if (err) return BString();
+  if ((uint32_t)n >= MAX_RET) { E_VALUE(0, MAX_RET - 1); return BString(); }
+  return ret_str[n];
+}
+
+BString Basic::sstr() {
+  double x = getparam();
+  if (err) return BString();
+  char buf[64];
+  snprintf(buf, sizeof buf, "%0g", x);
+  return BString(buf);
+}
+
+// STRING$(n, c) or STRING$(n, s$): n copies of one byte.
+BString Basic::sstring() {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return BString(); }
+  cur_token++;
+  int n;
+  if (getParam(n, I_COMMA)) return BString();
+  if (n < 0) { illegal("negative length"); return BString(); }
+  char fill;
+  if (is_strexp()) {
+    BString s = istrexp();
+    if (err) return BString();
+    if (!s.isValid() || s.length() == 0) { illegal("need min 1 character"); return BString(); }
+    fill = s[0u];
+    if (!close_paren(cur_token)) return BString();
+  } else {
+    int c;
+    if (getParam(c, 0, 255, I_CLOSEPAR)) return BString();
+    fill = (char)c;
+  }
+  BString out;
+  if (!out.reserve((unsigned int)n)) { err = ERR_OOM; return BString(); }
+  char *b = out.wbuffer();
+  for (int i = 0; i < n; i++) b[i] = fill;
+  out.setLength((unsigned int)n);
+  return out;
+}

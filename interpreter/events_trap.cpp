@@ -1,0 +1,140 @@
+// Events and error trapping: ON PAD, ON SPRITE and ON PLAY, the event calls
+// they arm, RESUME, and the disarming at the start of a run.  (ON ERROR and
+// the trap itself live with ON and the run loop.)
+//
+// An event procedure starts only at a statement boundary of a running
+// program: the heartbeat merely notes a new frame (event_frame_due), and the
+// statement loop looks at the sources between two statements.  So an event
+// never starts inside a statement (a PRINT's line end, the error report) or
+// while the editor reads a line.
+#include "basic.h"
+#include "events_trap.h"
+
+int32_t event_sprite_proc_idx = (int32_t)NO_PROC;
+uint8_t event_pad_enabled = 0;
+int32_t event_pad_proc_idx[3] = {(int32_t)NO_PROC, (int32_t)NO_PROC, (int32_t)NO_PROC};
+int32_t event_pad_last[3] = {0, 0, 0};
+uint8_t event_play_enabled = 0;
+int32_t event_play_proc_idx[3] = {(int32_t)NO_PROC, (int32_t)NO_PROC, (int32_t)NO_PROC};
+int32_t (*event_pad_source)(int pad) = nullptr;
+bool (*event_sprite_source)(int &a, int &b, int &flags) = nullptr;
+bool (*event_play_source)(int channel) = nullptr;
+uint8_t event_frame_due = 0;
+
+// ON PAD(n) ..., ON PLAY(ch) ..., ON SPRITE ...; source is the token after
+// ON, already consumed.
+void Basic::on_event(token_t source) {
+  int n = 0;
+  if (source != I_SPRITE) {
+    if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return; }
+    cur_token++;
+    double v = iexp();
+    if (err) return;
+    if (*cur_token != I_CLOSEPAR) { err = ERR_PAREN; return; }
+    cur_token++;
+    n = to_int32(v);
+    if (n < 0 || n > 2) { E_VALUE(0, 2); return; }
+  }
+  token_t t = *cur_token;
+  if (t != I_OFF && t != I_CALL) { E_SYNTAX(I_CALL); return; }
+  cur_token++;
+  bool off = t == I_OFF;
+  int32_t proc = off ? (int32_t)NO_PROC : (int32_t)*cur_token++;
+  switch (source) {
+  case I_PAD:
+    if (off) {
+      event_pad_enabled = 0;
+      for (int32_t &p : event_pad_proc_idx) p = (int32_t)NO_PROC;
+    } else {
+      event_pad_proc_idx[n] = proc;
+      event_pad_enabled = 1;
+    }
+    break;
+  case I_PLAY:
+    if (off) {
+      event_play_enabled = 0;
+    } else {
+      event_play_proc_idx[n] = proc;
+      event_play_enabled = 1;
+    }
+    break;
+  default:
+    event_sprite_proc_idx = proc;
+    break;
+  }
+}
+
+void Basic::disarm_events() {
+  event_sprite_proc_idx = (int32_t)NO_PROC;
+  event_play_enabled = 0;
+  event_pad_enabled = 0;
+  for (int i = 0; i < 3; i++) {
+    event_pad_proc_idx[i] = (int32_t)NO_PROC;
+    event_play_proc_idx[i] = (int32_t)NO_PROC;
+  }
+}
+
+void Basic::iresume() {
+  if (!on_error_handler.resume_line) { err = ERR_CONT; return; }
+  cur_line = on_error_handler.resume_line;
+  cur_token = on_error_handler.resume_token;
+  on_error_handler.resume_line = nullptr;
+  trace_line();
+  // Over the rest of the failed statement, whole tokens at a time, so that
+  // a literal's or an index's words are never taken for a separator.
+  while (!end_of_statement()) {
+    int size = token_size(cur_token);
+    if (size <= 0) break;
+    cur_token += size;
+  }
+}
+
+// Called by the statement loop between two statements once a frame is due.
+void Basic::event_dispatch() {
+  event_frame_due = 0;
+  bool in_program = program && cur_token >= program && cur_token < program + program_size;
+  if (this != bc || in_module_call || !in_program) return;
+  event_handle_play();
+  if (!err) event_handle_sprite();
+  if (!err) event_handle_pad();
+}
+
+void Basic::event_handle_pad() {
+  if (!event_pad_enabled || !event_pad_source) return;
+  for (int pad = 0; pad < 3; pad++) {
+    if ((uint32_t)event_pad_proc_idx[pad] == NO_PROC) continue;
+    int32_t mask = event_pad_source(pad);
+    int32_t changed = mask ^ event_pad_last[pad];
+    event_pad_last[pad] = mask;
+    if (!changed) continue;
+    init_stack_frame();
+    push_num_arg(pad);
+    push_num_arg(changed);
+    do_call((uint32_t)event_pad_proc_idx[pad]);
+    return;  // one pad's call per frame
+  }
+}
+
+void Basic::event_handle_sprite() {
+  if ((uint32_t)event_sprite_proc_idx == NO_PROC || !event_sprite_source) return;
+  int a, b, flags;
+  if (!event_sprite_source(a, b, flags)) return;
+  uint32_t proc = (uint32_t)event_sprite_proc_idx;
+  event_sprite_proc_idx = (int32_t)NO_PROC;
+  init_stack_frame();
+  push_num_arg(a);
+  push_num_arg(b);
+  push_num_arg(flags);
+  do_call(proc);
+}
+
+void Basic::event_handle_play() {
+  if (!event_play_enabled || !event_play_source) return;
+  for (int ch = 0; ch < 3 && !err; ch++) {
+    if ((uint32_t)event_play_proc_idx[ch] == NO_PROC || !event_play_source(ch)) continue;
+    init_stack_frame();
+    push_num_arg(ch);
+    do_call((uint32_t)event_play_proc_idx[ch]);
+    event_play_enabled = 0;
+  }
+}
