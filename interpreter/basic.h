@@ -10,6 +10,7 @@
 #include "error.h"
 #include "keywords.h"
 #include "basic_var.h"
+#include "trace.h"
 
 #define SIZE_LINE 256
 #define SIZE_IBUF 256
@@ -53,7 +54,7 @@ struct label_t {
 struct proc_t {
   uint32_t *line;
   uint32_t *token;
-  // Name indexes of the parameters and of the locals registered so far.
+  // Variable name indexes, kept whole so that names 256 apart stay apart.
   uint32_t num_params[32];
   uint32_t str_params[32];
   uint32_t num_locals[32];
@@ -165,7 +166,10 @@ public:
   uint32_t getPrevLineNo(uint32_t lineno);
   uint32_t getNextLineNo(uint32_t lineno);
   char *getLineStr(uint32_t lineno, uint8_t devno = 3);
-  void program_changed() { line_index_valid = false; }
+  void program_changed() {
+    line_index_valid = false;
+    for (auto &c : skip_cache) c.clear();
+  }
 
   // Program text files.
   bool loadPrgText(const char *fname, uint8_t newmode = 0, encoding_t enc = UTF8);
@@ -220,7 +224,9 @@ public:
   uint32_t *getWENDptr(uint32_t *from);
   bool label_target(uint32_t *&line, uint32_t *&token);
   uint32_t *jump_line(uint32_t lineno);
-  void trace_line();
+  // TRON prints the number of every line that starts or is jumped to.
+  void trace_line() { if (trace_enabled) trace_print(); }
+  void trace_print();
   void resolve_target(bool &found, uint32_t *&lp, uint32_t *&ip);
 
   // Procedures and calls.
@@ -284,6 +290,7 @@ public:
 
 private:
   double ivalue_atom();
+  bool simple_atom(double &v, const bool *table);
   double pop_num(bool front);
   BString pop_str(bool front);
   double *numvar_target(bool &ok);
@@ -293,8 +300,15 @@ private:
   void do_list_assign(bool numeric);
   uint8_t skip_to_end_of_list();
   std::unordered_map<uint32_t, uint32_t> line_index;
+  // Where the skips of IF, ELSE and WHILE land, by their start position:
+  // 0 to ELSE or ENDIF, 1 to ENDIF, 2 to behind WEND.  Valid until the
+  // program changes.
+  struct skip_t { uint32_t *line, *token; };
+  std::unordered_map<const uint32_t *, skip_t> skip_cache[3];
   bool line_index_valid = false;
   void build_line_index();
+  uint32_t *scan_else(uint32_t *from, bool endif_only, int depth);
+  uint32_t *scan_wend(uint32_t *from);
 };
 
 extern Basic *bc;

@@ -58,6 +58,15 @@ BString *Basic::strlist_elem() {
 
 double Basic::ivalue_atom() {
   token_t t = *cur_token;
+  // The commonest atoms first; none of them is a function or a string.
+  if (t == TOK_NUMVAR) {
+    cur_token += 2;
+    return nvar.var[cur_token[-1]];
+  }
+  if (t == TOK_NUMBER) {
+    cur_token += 3;
+    return get_number(cur_token - 2);
+  }
   if (t < numfuntbl.size() && numfuntbl[t]) {
     cur_token++;
     return (this->*numfuntbl[t])();

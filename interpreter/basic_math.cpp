@@ -2,8 +2,49 @@
 #include <cmath>
 #include "basic.h"
 
+namespace {
+// Tokens that continue an expression after an atom, by level: a value
+// followed by none of them is the whole expression.
+struct OperatorTable {
+  bool any[TOK_HASH_LINE + 1] = {};
+  bool mul[TOK_HASH_LINE + 1] = {};
+  OperatorTable() {
+    for (token_t t : {I_OR, I_EOR, I_AND, I_PLUS, I_MINUS, I_EQ, I_NEQ, I_NEQ2, I_LT, I_LTE,
+                      I_GT, I_GTE, I_MUL, I_DIV, I_MOD, I_LSHIFT, I_RSHIFT, I_POW, I_LBRACKET})
+      any[t] = true;
+    for (token_t t : {I_MUL, I_DIV, I_MOD, I_LSHIFT, I_RSHIFT, I_POW, I_LBRACKET}) mul[t] = true;
+  }
+} ops;
+
+inline bool continues(const bool *table, token_t t) { return t <= TOK_HASH_LINE && table[t]; }
+}  // namespace
+
+// A variable or number that no operator follows needs none of the levels.
+// Returns true with the value when that is so.
+inline bool Basic::simple_atom(double &v, const bool *table) {
+  token_t t = *cur_token;
+  if (t == TOK_NUMVAR) {
+    if (continues(table, cur_token[2])) return false;
+    v = nvar.var[cur_token[1]];
+    // A stored infinity or NaN takes the full path and its check.
+    if (!std::isfinite(v) && !ignore_math_errors) return false;
+    cur_token += 2;
+    return true;
+  }
+  if (t == TOK_NUMBER) {
+    if (continues(table, cur_token[3])) return false;
+    v = get_number(cur_token + 1);
+    if (!std::isfinite(v) && !ignore_math_errors) return false;
+    cur_token += 3;
+    return true;
+  }
+  return false;
+}
+
 double Basic::iexp() {
-  double value = iand();
+  double value;
+  if (simple_atom(value, ops.any)) return value;
+  value = iand();
   if (err) return -1;
   for (;;) {
     token_t t = *cur_token;
@@ -43,10 +84,14 @@ double Basic::iplus() {
   if (err) return -1;
   for (;;) {
     token_t t = *cur_token;
-    if (t == I_PLUS) { cur_token++; value += imul(); }
-    else if (t == I_MINUS) { cur_token++; value -= imul(); }
-    else break;
-    if (err) return -1;
+    if (t != I_PLUS && t != I_MINUS) break;
+    cur_token++;
+    double rhs;
+    if (!simple_atom(rhs, ops.mul)) {
+      rhs = imul();
+      if (err) return -1;
+    }
+    value = t == I_PLUS ? value + rhs : value - rhs;
   }
   if (!ignore_math_errors && !std::isfinite(value)) {
     err = std::isnan(value) ? ERR_FP : ERR_DIVBY0;

@@ -11,11 +11,14 @@ int key_ring[KEY_RING];
 int key_head = 0, key_tail = 0;
 }  // namespace
 
+int key_count = 0;
+
 void key_push(int c) {
   int next = (key_tail + 1) % KEY_RING;
   if (next == key_head) return;  // full: the key is dropped
   key_ring[key_tail] = c;
   key_tail = next;
+  key_count++;
 }
 
 int ps2peek() { return key_head == key_tail ? 0 : key_ring[key_head]; }
@@ -24,6 +27,7 @@ int ps2read() {
   if (key_head == key_tail) return 0;
   int c = key_ring[key_head];
   key_head = (key_head + 1) % KEY_RING;
+  key_count--;
   return c;
 }
 

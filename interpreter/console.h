@@ -37,6 +37,8 @@ extern Console *con;
 // feeds them; ps2peek and ps2read take them in order.
 void key_push(int c);
 int ps2peek();
+// Number of keys waiting; the run loop looks at it before each statement.
+extern int key_count;
 int ps2read();
 // Checks a key for the hot keys: Ctrl-C raises Break and is taken from the
 // queue.  Returns non-zero after Break.

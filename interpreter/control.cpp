@@ -156,6 +156,18 @@ void Basic::ireturn() {
 // ENDIF of the same level.  endif_only skips ELSE at every level (ELSE met
 // after the THEN branch ran).
 uint32_t *Basic::getELSEptr(uint32_t *from, bool endif_only, int depth) {
+  bool cacheable = depth == 1 && in_store(this, from);
+  auto &cache = skip_cache[endif_only ? 1 : 0];
+  if (cacheable) {
+    auto it = cache.find(from);
+    if (it != cache.end()) { cur_line = it->second.line; return it->second.token; }
+  }
+  uint32_t *p = scan_else(from, endif_only, depth);
+  if (p && cacheable) cache[from] = {cur_line, p};
+  return p;
+}
+
+uint32_t *Basic::scan_else(uint32_t *from, bool endif_only, int depth) {
   Walker w{this, cur_line, from};
   if (!w.settle()) return nullptr;
   for (;;) {
@@ -366,6 +378,17 @@ void Basic::iloop() {
 // The position behind the WEND that closes the WHILE whose body starts at
 // from, or null at the end of the program.
 uint32_t *Basic::getWENDptr(uint32_t *from) {
+  bool cacheable = in_store(this, from);
+  if (cacheable) {
+    auto it = skip_cache[2].find(from);
+    if (it != skip_cache[2].end()) { cur_line = it->second.line; return it->second.token; }
+  }
+  uint32_t *p = scan_wend(from);
+  if (p && cacheable) skip_cache[2][from] = {cur_line, p};
+  return p;
+}
+
+uint32_t *Basic::scan_wend(uint32_t *from) {
   Walker w{this, cur_line, from};
   int depth = 1;
   token_t prev = TOK_NONE;
@@ -514,6 +537,7 @@ void Basic::irun_() {
     target = (uint32_t)to_int64(v);
   }
   clear_execution_state(false);
+  if (err) return;
   cur_line = getlp(target);
   cur_token = *cur_line ? cur_line + 3 : &end_eol;
   if (!err) err = ERR_CHAIN;

@@ -23,7 +23,7 @@ void E_SYNTAX(token_t t) {
   err = ERR_SYNTAX;
   err_expected = nullptr;
   if (t < kwtbl.size() && kwtbl[t]) {
-    snprintf(tbuf, sizeof(tbuf), "%s\"%s\"", gettext("expected \""), kwtbl[t]);
+    snprintf(tbuf, sizeof(tbuf), "%s%s\"", gettext("expected \""), kwtbl[t]);
     err_expected = tbuf;
   }
 }

@@ -32,14 +32,14 @@ void Basic::error(uint8_t direct) {
       c_puts(error_message(err));
       colour(1);
       c_puts(gettext(" in "));
-      putnum((double)cur_line[1], 0);
+      putlinenum(cur_line[1]);
       if (err_expected) {
         c_puts(" (");
         c_puts(err_expected);
         c_puts(")");
       }
       newline();
-      putnum((double)cur_line[1], 0);
+      putlinenum(cur_line[1]);
       c_putch(' ');
       uint8_t saved = err;
       int col = putlist(cur_line, 0);

@@ -1,16 +1,20 @@
 // The heartbeat that runs after every statement, and the clocks.
 #include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 #include "console.h"
+#include "events.h"
+
+int poll_counter = 20;
 
 namespace {
-int poll_counter = 20;
 uint64_t last_extra_poll = 0;
 
+// The coarse clock is cheap enough to read every 20th statement.
 uint64_t ms_ticks() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  return (uint64_t)tv.tv_sec * 1000 + tv.tv_usec / 1000;
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return (uint64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 }  // namespace
 
@@ -27,12 +31,10 @@ void qv_udelay(uint32_t us) {
   while (qv_utick() - start < us) {}
 }
 
-// The common path is one decrement and one comparison.  Every 20th call the
-// host is polled when 4 ms have passed.  The per-frame work (cursor blink,
+// Every 20th heartbeat the host is polled when 4 ms have passed.  The per-frame work (cursor blink,
 // sound sequencer, ON PLAY, ON SPRITE, ON PAD, profile bar) joins here once
 // the display device supplies a frame counter.
-void process_events() {
-  if (--poll_counter > 0) return;
+void process_events_poll() {
   poll_counter = 20;
   uint64_t now = ms_ticks();
   if (now - last_extra_poll >= 4) {

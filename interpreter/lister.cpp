@@ -6,6 +6,7 @@
 #include "console.h"
 #include "output.h"
 #include "utf8.h"
+#include "system/user_files.h"
 
 int8_t indent_level = 0;
 
@@ -230,7 +231,7 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
     first = false;
     if (size < 0) break;
     p += size;
-    if (p <= cur_token && con) column = con->x();
+    if (p <= cur_token) column = devno == 0 && redirect_output_file >= 0 ? dev0_column : con ? con->x() : -1;
   }
   return column;
 }

@@ -4,14 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 #include "console.h"
+#include "events.h"
 #include "error.h"
 #include "utf8.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
 
-void process_events();
 
 int32_t tbuf_pos = 0;
+int dev0_column = 0;
+
+void putlinenum(uint32_t n, uint8_t devno) {
+  char b[16];
+  snprintf(b, sizeof b, "%u", n);
+  c_puts(b, devno);
+}
 
 void screen_putch(int c, bool lazy) {
   if (con) con->putch(c);
@@ -25,6 +32,7 @@ void tbuf_reset() {
 void c_putch(int c, uint8_t devno) {
   char enc[4];
   char *end;
+  if (devno == 0) dev0_column++;
   if (devno == 0 && redirect_output_file < 0) {
     screen_putch(c, false);
     return;
@@ -60,6 +68,7 @@ void c_putch(int c, uint8_t devno) {
 void newline(uint8_t devno) {
   switch (devno) {
   case 0:
+    dev0_column = 0;
     if (redirect_output_file >= 0) {
       FILE *f = user_files[redirect_output_file].f;
       if (f) putc('\n', f);

@@ -17,6 +17,13 @@ void putint(int value, int8_t w, uint8_t devno = 0);
 void putHexnum(uint32_t value, uint8_t w, uint8_t devno = 0);
 void putBinnum(uint32_t value, uint8_t w, uint8_t devno = 0);
 void newline(uint8_t devno = 0);
+// A line number: always as an unsigned integer, so that every number reads
+// back as the same line (the number format would show large ones with an
+// exponent).
+void putlinenum(uint32_t n, uint8_t devno = 0);
+// Column of device 0 counted since its last line end; follows the screen
+// and the redirected file alike.
+extern int dev0_column;
 char *tlimR(char *s);
 bool c_isprint(int c);
 // One code point on the text screen, through its escapes and control codes.

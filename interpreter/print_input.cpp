@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include "basic.h"
 #include "console.h"
+#include "events.h"
 #include "output.h"
 #include "utf8.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
 
-void process_events();
 
 void Basic::iprint_() { iprint(0, 0); }
 

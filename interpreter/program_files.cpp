@@ -64,6 +64,13 @@ bool Basic::load_text(const char *fname, uint8_t newmode, encoding_t enc) {
       if (enc != UTF8) transcodeLineToUTF8(lbuf, enc);
       const char *s = lbuf;
       while (*s == ' ') s++;
+      if (!*s && !err) {
+        // A blank line takes the next number but stores nothing, so that a
+        // MERGE of blank lines deletes no line of the program.
+        prev++;
+        if (last <= 0 && (last < 0 || feof(bfs.tfile))) break;
+        continue;
+      }
       if (isdigit((unsigned char)*s)) {
         numbered_program = 1;
       } else if (!err) {

@@ -192,7 +192,7 @@ void Basic::ilist(uint8_t devno, BString *search, bool show_lines) {
   for (uint32_t *lp = getlp(start); *lp && lp[1] <= end; lp += *lp) {
     if (search) {
       tbuf_reset();
-      putnum((double)lp[1], 0, 3);
+      putlinenum(lp[1], 3);
       c_putch(' ', 3);
       putlist(lp, 3);
       tbuf[sizeof tbuf - 1] = 0;
@@ -201,7 +201,7 @@ void Basic::ilist(uint8_t devno, BString *search, bool show_lines) {
     }
     if (show_lines) {
       if (con) con->setColor(3, 0);
-      putnum((double)lp[1], 0, devno);
+      putlinenum(lp[1], devno);
       if (con) con->setColor(1, 0);
       c_putch(' ', devno);
     }
@@ -241,7 +241,7 @@ char *Basic::getLineStr(uint32_t lineno, uint8_t devno) {
   if (!lp) return nullptr;
   if (devno == 3) tbuf_reset();
   if (devno == 0 && con) con->setColor(3, 0);
-  putnum((double)lineno, 0, devno);
+  putlinenum(lineno, devno);
   if (devno == 0 && con) con->setColor(1, 0);
   c_putch(' ', devno);
   putlist(lp, devno);

@@ -5,20 +5,19 @@
 #include <unistd.h>
 #include "basic.h"
 #include "console.h"
+#include "events.h"
 #include "output.h"
 #include "events_trap.h"
 #include "system/basic_config.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
 
-void process_events();
-uint32_t qv_utick();
 
 uint32_t *Basic::iexe(uint32_t min_depth) {
   err = 0;
   while (*cur_token != TOK_EOL) {
-    if (int key = ps2peek()) {
-      if (process_hotkeys(key, false)) {
+    if (key_count) {
+      if (process_hotkeys(ps2peek(), false)) {
         err_expected = nullptr;
         break;
       }

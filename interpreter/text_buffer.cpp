@@ -121,7 +121,8 @@ void TextBufferConsole::backspace() {
 std::string TextBufferConsole::text() const {
   std::string out;
   int last = (int)rows.size();
-  if (cx > 0 && cy + 1 > last) last = cy + 1;
+  int cursor_rows = cx > 0 ? cy + 1 : cy;
+  if (cursor_rows > last) last = cursor_rows;
   for (int y = 0; y < last; y++) {
     if (y < (int)rows.size()) {
       const std::vector<int> &r = rows[y];
