@@ -258,6 +258,12 @@ public:
   // Built-in functions.
   // ( string expression ): false with error 19 or the expression's error.
   bool getstrparam(BString &s);
+  // ( string expression ) without a copy when it is a plain string
+  // variable: the variable itself, else the value evaluated into tmp.  Null
+  // with err set on an error.
+  const BString *getstrparam_ref(BString &tmp);
+  // Code points of a string, with a short path for plain ASCII.
+  static unsigned int codepoints(const BString &s);
   // The innermost frame's argument count of one kind (0 outside calls).
   uint32_t frame_arg_count(bool str);
   void ilrstr_args(BString &s, int &count);
@@ -296,6 +302,7 @@ private:
   double *numvar_target(bool &ok);
   uint32_t num_target_index();
   void call_bases(uint32_t &num_base, uint32_t &str_base);
+  bool append_in_place(uint32_t idx, BString &target);
   void enter_proc(uint32_t proc);
   void do_list_assign(bool numeric);
   uint8_t skip_to_end_of_list();

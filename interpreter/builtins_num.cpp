@@ -86,9 +86,9 @@ double Basic::natn2() {
 }
 
 double Basic::nblen() {
-  BString s;
-  if (!getstrparam(s)) return 0;
-  return s.isValid() ? s.length() : 0;
+  BString tmp;
+  const BString *s = getstrparam_ref(tmp);
+  return s && s->isValid() ? s->length() : 0;
 }
 
 double Basic::ninstr() {
@@ -114,9 +114,10 @@ double Basic::nlen() {
     if (!close_paren(cur_token)) return 0;
     return count;
   }
-  BString s = istrexp();
-  if (err || !close_paren(cur_token)) return 0;
-  return s.isValid() ? (double)utf8nlen(s.c_str(), s.length()) : 0;
+  cur_token--;
+  BString tmp;
+  const BString *s = getstrparam_ref(tmp);
+  return s ? codepoints(*s) : 0;
 }
 
 double Basic::nmap() {

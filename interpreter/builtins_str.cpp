@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include "basic.h"
 #include "messages.h"
 #include "utf8.h"
@@ -33,6 +34,30 @@ bool Basic::getstrparam(BString &s) {
   s = istrexp();
   if (err) return false;
   return close_paren(cur_token);
+}
+
+const BString *Basic::getstrparam_ref(BString &tmp) {
+  if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRVAR && cur_token[3] == I_CLOSEPAR) {
+    const BString *s = svar.var[cur_token[2]];
+    cur_token += 4;
+    return s;
+  }
+  return getstrparam(tmp) ? &tmp : nullptr;
+}
+
+unsigned int Basic::codepoints(const BString &s) {
+  const unsigned char *p = (const unsigned char *)s.c_str();
+  if (!p) return 0;
+  unsigned int n = s.length(), i = 0;
+  // Eight bytes at a time while none has its top bit set or is NUL.
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    memcpy(&w, p + i, 8);
+    if ((w | ((w - 0x0101010101010101ull) & ~w)) & 0x8080808080808080ull) break;
+  }
+  while (i < n && p[i] && p[i] < 0x80) i++;
+  if (i == n || !p[i]) return i;
+  return i + (unsigned int)utf8nlen((const char *)p + i, n - i);
 }
 
 BString Basic::sarg() {
@@ -81,7 +106,7 @@ BString Basic::ilrstr(bool right, bool bytes) {
   if (err) return BString();
   unsigned int n = (unsigned int)c;
   if (!right) return bytes ? s.substring(0, n) : s.substringMB(0, n);
-  unsigned int len = bytes ? s.length() : (s.isValid() ? (unsigned int)utf8nlen(s.c_str(), s.length()) : 0);
+  unsigned int len = bytes ? s.length() : codepoints(s);
   unsigned int start = n > len ? 0 : len - n;
   return bytes ? s.substring(start, len) : s.substringMB(start, len);
 }
@@ -111,8 +136,7 @@ BString Basic::smid() {
     if (getParam(len_d, TOK_NONE)) return BString();
     len = len_d > 2147483647.0 ? INT_MAX : to_int32(len_d);
   } else {
-    int count = s.isValid() ? (int)utf8nlen(s.c_str(), s.length()) : 0;
-    len = count - start;
+    len = (int)codepoints(s) - start;
   }
   if (!close_paren(cur_token)) return BString();
   uint32_t end = (uint32_t)start + (uint32_t)len;
@@ -213,4 +237,26 @@ BString Basic::sstring() {
   for (int i = 0; i < n; i++) b[i] = fill;
   out.setLength((unsigned int)n);
   return out;
+}
+
+// name$ = name$ + ...: appends to the variable in place instead of copying
+// it first.  Taken only when nothing in the rest of the statement can run
+// code that changes the variable meanwhile (FN, native calls and module
+// functions); true when the assignment was carried out.
+bool Basic::append_in_place(uint32_t idx, BString &target) {
+  if (cur_token[0] != TOK_STRVAR || cur_token[1] != idx || cur_token[2] != I_PLUS) return false;
+  for (uint32_t *p = cur_token + 3; !(*p == I_COLON || *p == I_ELSE || *p == TOK_EOL ||
+                                      *p == TOK_IMPLICIT_ENDIF || *p == I_APOST);) {
+    token_t t = *p;
+    if (t == I_FN || t == TOK_NATIVE_CALL || t >= KW_BUILTIN_COUNT) return false;
+    int size = token_size(p);
+    if (size <= 0) break;
+    p += size;
+  }
+  if (!target.isValid()) return false;
+  cur_token += 3;
+  BString rest = istrexp();
+  // An error stops where the usual evaluation would have stopped.
+  if (!err && !target.concat(rest)) err = ERR_OOM;
+  return true;
 }

@@ -99,7 +99,7 @@ void Basic::icall() {
 bool Basic::proc_ran_off_end(uint32_t *next) {
   if (*next || !cur_line || !*cur_line || !innermost_proc_frame(this)) return false;
   err = ERR_SYNTAX;
-  snprintf(tbuf, sizeof tbuf, "%s\"END PROC\"", gettext("expected \""));
+  snprintf(tbuf, sizeof tbuf, "%sEND PROC\"", gettext("expected \""));
   err_expected = tbuf;
   return true;
 }
