@@ -238,17 +238,23 @@ public:
   // Error when the line just run was the program's last while a procedure
   // is still running (it has no RETURN); true then.
   bool proc_ran_off_end(uint32_t *next);
-  // The frame that init_stack_frame prepares for an event call.
-  gosub_frame_t event_frame = {nullptr, nullptr, 0, 0, NO_PROC, 0, 0, 0, 0};
-  bool event_frame_failed = false;
+  // Event calls made by init_stack_frame, push_num_arg and do_call wait
+  // here until the statement loop reaches a statement boundary of the
+  // running program, where start_event_calls starts them in order.
+  struct event_call_t {
+    uint32_t proc;
+    uint32_t num_args;
+    double args[4];
+  };
+  event_call_t event_calls[8];
+  uint32_t event_calls_count = 0;
+  bool event_call_open = false;
+  uint8_t event_calls_error = 0;  // raised at the boundary: a call that did not fit
+  void start_event_calls();
 
   // Events and error trapping.
   void on_event(token_t source);
   void disarm_events();
-  void event_dispatch();
-  void event_handle_pad();
-  void event_handle_sprite();
-  void event_handle_play();
 
   // DATA, READ and RESTORE.
   bool find_next_data();

@@ -2,11 +2,9 @@
 // they arm, RESUME, and the disarming at the start of a run.  (ON ERROR and
 // the trap itself live with ON and the run loop.)
 //
-// An event procedure starts only at a statement boundary of a running
-// program: the heartbeat merely notes a new frame (event_frame_due), and the
-// statement loop looks at the sources between two statements.  So an event
-// never starts inside a statement (a PRINT's line end, the error report) or
-// while the editor reads a line.
+// The handlers of the pad, sprite and sound events, which come with those
+// devices, make the calls through init_stack_frame, push_num_arg and
+// do_call; the calls start between statements (procedures.cpp).
 #include "basic.h"
 #include "events_trap.h"
 
@@ -16,10 +14,6 @@ int32_t event_pad_proc_idx[3] = {(int32_t)NO_PROC, (int32_t)NO_PROC, (int32_t)NO
 int32_t event_pad_last[3] = {0, 0, 0};
 uint8_t event_play_enabled = 0;
 int32_t event_play_proc_idx[3] = {(int32_t)NO_PROC, (int32_t)NO_PROC, (int32_t)NO_PROC};
-int32_t (*event_pad_source)(int pad) = nullptr;
-bool (*event_sprite_source)(int &a, int &b, int &flags) = nullptr;
-bool (*event_play_source)(int channel) = nullptr;
-uint8_t event_frame_due = 0;
 
 // ON PAD(n) ..., ON PLAY(ch) ..., ON SPRITE ...; source is the token after
 // ON, already consumed.
@@ -65,6 +59,9 @@ void Basic::on_event(token_t source) {
 }
 
 void Basic::disarm_events() {
+  event_calls_count = 0;
+  event_calls_error = 0;
+  event_call_open = false;
   event_sprite_proc_idx = (int32_t)NO_PROC;
   event_play_enabled = 0;
   event_pad_enabled = 0;
@@ -86,55 +83,5 @@ void Basic::iresume() {
     int size = token_size(cur_token);
     if (size <= 0) break;
     cur_token += size;
-  }
-}
-
-// Called by the statement loop between two statements once a frame is due.
-void Basic::event_dispatch() {
-  event_frame_due = 0;
-  bool in_program = program && cur_token >= program && cur_token < program + program_size;
-  if (this != bc || in_module_call || !in_program) return;
-  event_handle_play();
-  if (!err) event_handle_sprite();
-  if (!err) event_handle_pad();
-}
-
-void Basic::event_handle_pad() {
-  if (!event_pad_enabled || !event_pad_source) return;
-  for (int pad = 0; pad < 3; pad++) {
-    if ((uint32_t)event_pad_proc_idx[pad] == NO_PROC) continue;
-    int32_t mask = event_pad_source(pad);
-    int32_t changed = mask ^ event_pad_last[pad];
-    event_pad_last[pad] = mask;
-    if (!changed) continue;
-    init_stack_frame();
-    push_num_arg(pad);
-    push_num_arg(changed);
-    do_call((uint32_t)event_pad_proc_idx[pad]);
-    return;  // one pad's call per frame
-  }
-}
-
-void Basic::event_handle_sprite() {
-  if ((uint32_t)event_sprite_proc_idx == NO_PROC || !event_sprite_source) return;
-  int a, b, flags;
-  if (!event_sprite_source(a, b, flags)) return;
-  uint32_t proc = (uint32_t)event_sprite_proc_idx;
-  event_sprite_proc_idx = (int32_t)NO_PROC;
-  init_stack_frame();
-  push_num_arg(a);
-  push_num_arg(b);
-  push_num_arg(flags);
-  do_call(proc);
-}
-
-void Basic::event_handle_play() {
-  if (!event_play_enabled || !event_play_source) return;
-  for (int ch = 0; ch < 3 && !err; ch++) {
-    if ((uint32_t)event_play_proc_idx[ch] == NO_PROC || !event_play_source(ch)) continue;
-    init_stack_frame();
-    push_num_arg(ch);
-    do_call((uint32_t)event_play_proc_idx[ch]);
-    event_play_enabled = 0;
   }
 }

@@ -195,45 +195,67 @@ BString *Basic::get_lsvar(uint32_t name) {
 }
 
 // Event calls: init_stack_frame, push_num_arg per argument, do_call.  The
-// frame is prepared in event_frame and only pushed by do_call, once it is
-// sure to fit; a failed step puts the argument stacks back as they were.
+// event handlers call them from the heartbeat, which may run in the middle
+// of a statement (a PRINT's line end, a wait) or in the editor, so the call
+// is only noted here and started by start_event_calls between statements.
 void Basic::init_stack_frame() {
-  uint32_t num_base, str_base;
-  call_bases(num_base, str_base);
-  event_frame = {nullptr, nullptr, 0, 0, NO_PROC, num_base, str_base, num_arg_sp, str_arg_sp};
-  event_frame_failed = false;
-  num_arg_sp = num_base;
-  str_arg_sp = str_base;
+  event_call_open = false;
+  if (event_calls_count >= sizeof event_calls / sizeof *event_calls) {
+    event_calls_error = ERR_GSTKOF;
+    return;
+  }
+  event_calls[event_calls_count].num_args = 0;
+  event_call_open = true;
 }
 
 void Basic::push_num_arg(double x) {
-  if (event_frame_failed) return;
-  if (num_arg_sp >= SIZE_ARGS) {
-    err = ERR_ASTKOF;
-    event_frame_failed = true;
-    num_arg_sp = event_frame.num_sp;
-    str_arg_sp = event_frame.str_sp;
+  if (!event_call_open) return;
+  event_call_t &c = event_calls[event_calls_count];
+  if (c.num_args >= sizeof c.args / sizeof *c.args) {
+    event_calls_error = ERR_ASTKOF;
+    event_call_open = false;
     return;
   }
-  num_arg_stack[num_arg_sp++] = x;
-  event_frame.num_args++;
+  c.args[c.num_args++] = x;
 }
 
 void Basic::do_call(uint32_t proc) {
-  if (event_frame_failed) return;
-  uint8_t code = 0;
-  if (proc >= (uint32_t)procs_count || !procs[proc].line || !procs[proc].token) code = ERR_UNDEFPROC;
-  else if (gosub_sp >= SIZE_GSTK) code = ERR_GSTKOF;
-  if (code) {
-    err = code;
-    num_arg_sp = event_frame.num_sp;
-    str_arg_sp = event_frame.str_sp;
-    return;
+  if (!event_call_open) return;
+  event_call_open = false;
+  event_calls[event_calls_count++].proc = proc;
+}
+
+// Starts the waiting event calls at a statement boundary of the running
+// program: each pushes a procedure frame holding the position reached, so
+// that its RETURN resumes the program there.  Calls noted while no program
+// ran (in the editor or a direct line) are dropped.
+void Basic::start_event_calls() {
+  if (this != bc || in_module_call) return;
+  bool running = program && cur_token >= program && cur_token < program + program_size;
+  uint32_t n = event_calls_count;
+  uint8_t failed = event_calls_error;
+  event_calls_count = 0;
+  event_calls_error = 0;
+  if (!running) return;
+  for (uint32_t i = 0; i < n; i++) {
+    const event_call_t &c = event_calls[i];
+    uint32_t num_base, str_base;
+    call_bases(num_base, str_base);
+    // Everything is checked before anything is written.
+    if (c.proc >= (uint32_t)procs_count || !procs[c.proc].line || !procs[c.proc].token) {
+      err = ERR_UNDEFPROC;
+    } else if (gosub_sp >= SIZE_GSTK) {
+      err = ERR_GSTKOF;
+    } else if (num_base + c.num_args > SIZE_ARGS) {
+      err = ERR_ASTKOF;
+    }
+    if (err) return;
+    for (uint32_t k = 0; k < c.num_args; k++) num_arg_stack[num_base + k] = c.args[k];
+    gosub_stack[gosub_sp++] = {cur_line, cur_token, c.num_args, 0, c.proc,
+                               num_base, str_base, num_arg_sp, str_arg_sp};
+    num_arg_sp = num_base + c.num_args;
+    str_arg_sp = str_base;
+    enter_proc(c.proc);
   }
-  gosub_frame_t f = event_frame;
-  f.line = cur_line;
-  f.token = cur_token;
-  f.proc = proc;
-  gosub_stack[gosub_sp++] = f;
-  enter_proc(proc);
+  if (failed) err = failed;
 }

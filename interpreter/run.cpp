@@ -7,7 +7,6 @@
 #include "console.h"
 #include "events.h"
 #include "output.h"
-#include "events_trap.h"
 #include "system/basic_config.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
@@ -34,8 +33,8 @@ uint32_t *Basic::iexe(uint32_t min_depth) {
     process_events();
     if (err) return nullptr;
     if (gosub_sp < min_depth) return nullptr;
-    if (event_frame_due) {
-      event_dispatch();
+    if (event_calls_count || event_calls_error) {
+      start_event_calls();
       if (err) return nullptr;
     }
   }
