@@ -166,9 +166,18 @@ public:
   uint32_t getPrevLineNo(uint32_t lineno);
   uint32_t getNextLineNo(uint32_t lineno);
   char *getLineStr(uint32_t lineno, uint8_t devno = 3);
+  // Positions into the store go stale when lines move: the jump index and
+  // skip caches are dropped, and so are the return, loop and argument
+  // stacks and the error trap, so that no RETURN, NEXT or trapped error can
+  // continue at a position that no longer holds what it did.
   void program_changed() {
     line_index_valid = false;
+    changes_seen = true;
     for (auto &c : skip_cache) c.clear();
+    gosub_sp = loop_sp = num_arg_sp = str_arg_sp = 0;
+    on_error_handler.enabled = 0;
+    on_error_handler.resume_line = nullptr;
+    data_pos.line = data_pos.token = nullptr;
   }
 
   // Program text files.
@@ -222,6 +231,7 @@ public:
   void initialize_proc_pointers();
   uint32_t *getELSEptr(uint32_t *from, bool endif_only = false, int depth = 1);
   uint32_t *getWENDptr(uint32_t *from);
+  bool skip_branch(uint32_t *from, bool endif_only);
   bool label_target(uint32_t *&line, uint32_t *&token);
   uint32_t *jump_line(uint32_t lineno);
   // TRON prints the number of every line that starts or is jumped to.
@@ -319,6 +329,9 @@ private:
   struct skip_t { uint32_t *line, *token; };
   std::unordered_map<const uint32_t *, skip_t> skip_cache[3];
   bool line_index_valid = false;
+public:
+  bool changes_seen = false;  // set by program_changed
+private:
   void build_line_index();
   uint32_t *scan_else(uint32_t *from, bool endif_only, int depth);
   uint32_t *scan_wend(uint32_t *from);

@@ -41,7 +41,7 @@ inline bool Basic::simple_atom(double &v, const bool *table) {
   return false;
 }
 
-double Basic::iexp() {
+__attribute__((flatten)) double Basic::iexp() {
   double value;
   if (simple_atom(value, ops.any)) return value;
   value = iand();

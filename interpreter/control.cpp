@@ -199,30 +199,27 @@ void Basic::iif() {
     if (t == I_GOTO || *cur_token == TOK_NUMBER) igoto();
     return;
   }
-  uint32_t *save_line = cur_line, *save_token = cur_token;
-  uint32_t *p = getELSEptr(cur_token);
+  if (skip_branch(cur_token, false) && *cur_token == TOK_NUMBER) igoto();
+}
+
+// Moves behind the ELSE or ENDIF that ends a branch; at the end of the
+// program the position stays and ENDIF not found is raised.
+bool Basic::skip_branch(uint32_t *from, bool endif_only) {
+  uint32_t *save_line = cur_line;
+  uint32_t *p = getELSEptr(from, endif_only);
   if (!p) {
     cur_line = save_line;
-    cur_token = save_token;
     err = ERR_NOENDIF;
-    return;
+    return false;
   }
   cur_token = p;
-  if (*cur_token == TOK_NUMBER) igoto();
+  return true;
 }
 
 void Basic::ielse() {
-  uint32_t *save_line = cur_line, *save_token = cur_token;
   uint32_t *from = cur_token;
   if (*from == I_IF) from++;  // the IF of this ELSE IF does not count
-  uint32_t *p = getELSEptr(from, true);
-  if (!p) {
-    cur_line = save_line;
-    cur_token = save_token;
-    err = ERR_NOENDIF;
-    return;
-  }
-  cur_token = p;
+  skip_branch(from, true);
 }
 
 void Basic::on_go(bool is_gosub, int cas) {
@@ -295,6 +292,22 @@ void Basic::ion() {
   }
   cur_token++;
   on_go(t == I_GOSUB, to_int32(v));
+}
+
+// RESUME continues with the statement after the one that failed.
+void Basic::iresume() {
+  if (!on_error_handler.resume_line) { err = ERR_CONT; return; }
+  cur_line = on_error_handler.resume_line;
+  cur_token = on_error_handler.resume_token;
+  on_error_handler.resume_line = nullptr;
+  trace_line();
+  // Over the rest of the failed statement whole tokens at a time, so that
+  // the words of a literal or an index are never taken for a separator.
+  while (!end_of_statement()) {
+    int size = token_size(cur_token);
+    if (size <= 0) break;
+    cur_token += size;
+  }
 }
 
 void Basic::ierror() {

@@ -57,7 +57,7 @@ const cmd_row cmd_rows[] = {
   {I_POKEW, &Basic::eunimp}, {I_POKE, &Basic::eunimp}, {I_PROC, &Basic::eunimp},
   {I_PROFILE, &Basic::eunimp}, {I_PSET, &Basic::eunimp}, {I_READ, &Basic::eunimp},
   {I_RECT, &Basic::eunimp}, {I_REMOVE, &Basic::eunimp}, {I_RENAME, &Basic::eunimp},
-  {I_RESTORE, &Basic::eunimp}, {I_RESUME, &Basic::eunimp}, {I_RMDIR, &Basic::eunimp},
+  {I_RESTORE, &Basic::eunimp}, {I_RESUME, &Basic::iresume}, {I_RMDIR, &Basic::eunimp},
   {I_SCREEN, &Basic::eunimp}, {I_SEEK, &Basic::eunimp}, {I_SET, &Basic::eunimp},
   {I_SMODE, &Basic::eunimp}, {I_SOUND, &Basic::eunimp}, {I_SPICONFIG, &Basic::eunimp},
   {I_SPIW, &Basic::eunimp}, {I_SPRITE, &Basic::eunimp}, {I_SWRITE, &Basic::eunimp},
@@ -73,7 +73,7 @@ const cmd_row cmd_rows[] = {
   {TOK_HASH_LINE, &Basic::eunimp},
   // Procedures, events, DATA, tracing and profiling; these rows come last
   // and so replace the placeholders above.
-  {I_CALL, &Basic::icall}, {I_PROC, &Basic::iproc}, {I_RESUME, &Basic::iresume},
+  {I_CALL, &Basic::icall}, {I_PROC, &Basic::iproc},
   {I_DATA, &Basic::idata}, {I_READ, &Basic::iread}, {I_RESTORE, &Basic::irestore},
   {I_TRON, &Basic::itron}, {I_TROFF, &Basic::itroff}, {I_PROFILE, &Basic::iprofile},
 };

@@ -42,3 +42,29 @@ void process_events_poll() {
     if (con) con->poll();
   }
 }
+
+void qv_process_events() { process_events(); }
+
+// One heartbeat and the hot-key check; non-zero after Ctrl-C.
+int qv_process_events_check() {
+  process_events();
+  return key_count ? process_hotkeys(ps2peek(), false) : 0;
+}
+
+int qv_process_events_wait() {
+  if (qv_process_events_check()) return 1;
+  usleep(1000);
+  return 0;
+}
+
+// Waits ms milliseconds with the heartbeat running; Ctrl-C ends it early.
+void qv_wait(uint32_t ms) {
+  uint32_t deadline = qv_tick() + ms;
+  while (qv_tick() < deadline) {
+    if (qv_process_events_check()) return;
+    usleep(1000);
+  }
+}
+
+// This host runs at one speed.
+void qv_set_cpu_speed(int speed) { (void)speed; }

@@ -15,3 +15,8 @@ inline void process_events() {
 uint32_t qv_tick();
 uint32_t qv_utick();
 void qv_udelay(uint32_t us);
+void qv_wait(uint32_t ms);
+void qv_process_events();
+int qv_process_events_check();
+int qv_process_events_wait();
+void qv_set_cpu_speed(int speed);

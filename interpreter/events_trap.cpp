@@ -1,6 +1,5 @@
-// Events and error trapping: ON PAD, ON SPRITE and ON PLAY, the event calls
-// they arm, RESUME, and the disarming at the start of a run.  (ON ERROR and
-// the trap itself live with ON and the run loop.)
+// Events: ON PAD, ON SPRITE and ON PLAY, and their disarming at the start
+// of a run.  (ON ERROR, RESUME and the trap live with ON and the run loop.)
 //
 // The handlers of the pad, sprite and sound events, which come with those
 // devices, make the calls through init_stack_frame, push_num_arg and
@@ -71,17 +70,3 @@ void Basic::disarm_events() {
   }
 }
 
-void Basic::iresume() {
-  if (!on_error_handler.resume_line) { err = ERR_CONT; return; }
-  cur_line = on_error_handler.resume_line;
-  cur_token = on_error_handler.resume_token;
-  on_error_handler.resume_line = nullptr;
-  trace_line();
-  // Over the rest of the failed statement, whole tokens at a time, so that
-  // a literal's or an index's words are never taken for a separator.
-  while (!end_of_statement()) {
-    int size = token_size(cur_token);
-    if (size <= 0) break;
-    cur_token += size;
-  }
-}

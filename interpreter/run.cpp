@@ -183,8 +183,15 @@ int Basic::icom() {
       cur_token--;
       if (con) con->show_curs(false);
       uint32_t g = gosub_sp, l = loop_sp, na = num_arg_sp, sa = str_arg_sp;
+      uint32_t *store = program;
+      int32_t size = program_size;
+      changes_seen = false;
       iexe(0);
-      gosub_sp = g; loop_sp = l; num_arg_sp = na; str_arg_sp = sa;
+      // A command that changed the program has emptied the stacks; the old
+      // depths would point at frames that are gone.
+      if (!changes_seen && store == program && size == program_size) {
+        gosub_sp = g; loop_sp = l; num_arg_sp = na; str_arg_sp = sa;
+      }
       break;
     }
     }
@@ -241,6 +248,10 @@ void Basic::toploop() {
   }
 }
 
+// Native code that faults returns to the restart point of the main
+// interpreter with the code of "Data Abort".
+void hook_data_abort() { longjmp(bc->jump_buffer, 0x7F000045); }
+
 uint8_t Basic::exec(const char *path) {
   free(program);
   program = nullptr;
@@ -259,6 +270,11 @@ void Basic::exec_sub(const char *path) {
   uint8_t e = sub->exec(path);
   if (e) err = e;
   uint32_t sub_line = (sub->cur_line && *sub->cur_line) ? sub->cur_line[1] : LINE_END_NUMBER;
+  // The detail may be a name of the nested program, which goes with it.
+  if (err_expected && err_expected != tbuf) {
+    snprintf(tbuf, sizeof tbuf, "%s", err_expected);
+    err_expected = tbuf;
+  }
   delete sub;
   if (!err) return;
   if (!on_error_handler.enabled) {

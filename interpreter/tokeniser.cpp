@@ -1,6 +1,7 @@
 // The tokeniser: one line of BASIC text in lbuf becomes intermediate code in
 // icode_buf.
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include "basic.h"
@@ -245,6 +246,9 @@ int Basic::toktoi(bool program_mode) {
         err_expected = gettext("invalid number");
         return 0;
       }
+      // A literal beyond the range of a double would list as "inf", which
+      // reads back as a variable name.
+      if (!std::isfinite(d)) { err = ERR_VOF; return 0; }
       ib[w++] = TOK_NUMBER;
       put_number(ib + w, d);
       w += 2;

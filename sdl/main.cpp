@@ -5,9 +5,8 @@
 #include <getopt.h>
 #include <unistd.h>
 #include "basic.h"
+#include "events.h"
 #include "terminal_console.h"
-
-uint32_t qv_utick();
 
 int sdl_flags = 0;
 int sdl_user_w = 960, sdl_user_h = 540;
@@ -60,6 +59,7 @@ int main(int argc, char **argv) {
   // the console.
   static TerminalConsole terminal;
   con = &terminal;
+  qv_set_cpu_speed(75);
   setup();
   for (;;) loop();
 }

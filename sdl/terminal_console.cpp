@@ -1,4 +1,5 @@
 #include "terminal_console.h"
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,16 @@
 static volatile sig_atomic_t break_requested = 0;
 
 static void on_sigint(int) { break_requested = 1; }
+
+// One byte of standard input; a read that Ctrl-C interrupted is repeated.
+static int read_byte() {
+  for (;;) {
+    errno = 0;
+    int c = getchar();
+    if (c != EOF || errno != EINTR) return c;
+    clearerr(stdin);
+  }
+}
 
 TerminalConsole::TerminalConsole() { signal(SIGINT, on_sigint); }
 
@@ -55,13 +66,13 @@ void TerminalConsole::newLine() {
 
 int TerminalConsole::get_ch() {
   fflush(stdout);
-  int c = getchar();
+  int c = read_byte();
   if (c == EOF) return -1;
   if (c == '\n') c = 13;
   else if (c >= 0x80) {
     char buf[5] = {(char)c, 0, 0, 0, 0};
     int need = (c & 0xF0) == 0xF0 ? 3 : (c & 0xE0) == 0xE0 ? 2 : (c & 0xC0) == 0xC0 ? 1 : 0;
-    for (int i = 1; i <= need; i++) { int d = getchar(); if (d == EOF) break; buf[i] = (char)d; }
+    for (int i = 1; i <= need; i++) { int d = read_byte(); if (d == EOF) break; buf[i] = (char)d; }
     int32_t cp;
     utf8codepoint(buf, &cp);
     c = cp;
@@ -75,7 +86,7 @@ char *TerminalConsole::editLine(int &rows) {
   fflush(stdout);
   std::string line;
   int c;
-  while ((c = getchar()) != EOF && c != '\n') line += (char)c;
+  while ((c = read_byte()) != EOF && c != '\n') line += (char)c;
   if (c == EOF && line.empty()) return nullptr;
   cx = 0;
   cy++;

@@ -44,6 +44,9 @@ TEST(ControlFlow, Programs) {
     {"10 IF 1 THEN 30\n20 PRINT 2\n30 PRINT 3", "3\nOK\n"},
     {"10 IF 0 THEN 20 ELSE 30\n20 PRINT 2\n30 PRINT 3", "3\nOK\n"},
     {"10 IF 1 GOTO 30\n20 PRINT 2\n30 PRINT 3", "3\nOK\n"},
+    // The skip of a false IF steps over the text of a "#" line to the
+    // ENDIF that closes it.
+    {"10 IF 0 THEN #ls\n20 PRINT 2", "2\nOK\n"},
   };
   for (auto &c : cases) EXPECT_EQ(runProgram(c.prog), c.out) << c.prog;
 }
@@ -64,6 +67,39 @@ TEST(ControlFlow, DirectGotoKeepsVariables) {
   s.run("A=5");
   EXPECT_EQ(s.run("GOTO 10"), "5\nOK\n");
   EXPECT_EQ(s.run("RUN"), "0\nOK\n");
+}
+
+TEST(ControlFlow, DeepNesting) {
+  Session s;
+  EXPECT_EQ(s.run("PRINT " + std::string(120, '(') + "1" + std::string(120, ')')), "1\nOK\n");
+  std::string fors;
+  for (int i = 1; i <= 64; i++) fors += std::to_string(i) + " FOR I=1 TO 1\n";
+  s.typeAll(fors);
+  EXPECT_EQ(s.run("RUN"), "OK\n");
+  s.type("65 DO");
+  EXPECT_EQ(s.run("RUN"), "too many nested FOR in 65\n65 DO\nOK   ^\n");
+  // Blocks nested deeper than the indentation can show still run.
+  std::string prog;
+  int n = 10;
+  for (int i = 0; i < 100; i++) prog += std::to_string(n++) + " IF 0 THEN\n";
+  for (int i = 0; i < 100; i++) prog += std::to_string(n++) + " ENDIF\n";
+  prog += std::to_string(n) + " PRINT \"done\"";
+  Session t;
+  t.typeAll(prog);
+  EXPECT_EQ(t.run("RUN"), "done\nOK\n");
+}
+
+TEST(ControlFlow, EditingDropsStaleReturnPositions) {
+  // A GOSUB frame points into the store; after lines moved, RETURN must not
+  // continue there.
+  Session s;
+  s.typeAll("10 GOSUB 100\n20 END\n100 STOP\n110 RETURN");
+  s.run("RUN");
+  for (int i = 1; i < 9; i++) s.type(std::to_string(i) + " REM " + std::string(200, 'x'));
+  EXPECT_EQ(s.run("GOTO 110"), "RETURN stack underflow in 110\n110 RETURN\nOK        ^\n");
+  Session t;
+  t.typeAll("10 GOSUB 100\n20 PRINT \"back\"\n100 DELETE 20\n110 RETURN");
+  EXPECT_EQ(t.run("RUN"), "RETURN stack underflow in 110\n110 RETURN\nOK        ^\n");
 }
 
 }  // namespace

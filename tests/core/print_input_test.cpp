@@ -73,6 +73,23 @@ TEST(Input, Keyboard) {
   EXPECT_NE(out.find("too long"), std::string::npos);
 }
 
+TEST(Input, RedirectedInputEnds) {
+  // Console input redirected to a file: the end of the file ends the line
+  // instead of being stored or waited on.
+  Session s;
+  {
+    std::ofstream f("keys.txt");
+    f << "12\nab";
+  }
+  user_files[5].f = fopen("keys.txt", "r");
+  redirect_input_file = 5;
+  std::string out = s.run("INPUT A:INPUT B$:INPUT C$:PRINT A;\"|\";B$;\"|\";C$;\"|\"");
+  redirect_input_file = -1;
+  fclose(user_files[5].f);
+  user_files[5].f = nullptr;
+  EXPECT_EQ(out, "12\nab\n\n12|ab||\nOK\n");
+}
+
 TEST(Input, FromAFile) {
   Session s;
   {

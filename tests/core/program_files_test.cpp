@@ -132,6 +132,10 @@ TEST(ProgramFiles, ExecReturnsTheLoadError) {
   write("sub.bas", "PRINT \"in sub\"\nX=1/0\n");
   s.type("10 EXEC \"sub.bas\":PRINT \"after\"");
   EXPECT_EQ(s.run("RUN"), "in sub\nDivision by zero in 10\n10 EXEC \"sub.bas\":PRINT \"after\"\nOK               ^\nafter\nOK\n");
+  // A detail that names a variable of the nested program outlives it.
+  write("sub2.bas", "SOMENAME\n");
+  s.type("10 EXEC \"sub2.bas\"");
+  EXPECT_EQ(s.run("RUN"), "Unknown command in 10 (SOMENAME)\n10 EXEC \"sub2.bas\"\nOK                ^\nOK\n");
 }
 
 }  // namespace

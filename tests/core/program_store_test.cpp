@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include "session.h"
 
 namespace {
@@ -108,6 +109,10 @@ TEST(ProgramStore, EditRoundTrip) {
   setenv("EDITOR", "sed -i s/1$/2/", 1);
   s.run("EDIT");
   EXPECT_EQ(s.run("LIST"), "10 PRINT 2\nOK\n");
+  // The file name reaches the editor as one argument, never a shell line.
+  setenv("EDITOR", "true", 1);
+  s.run("EDIT \"x;touch pwned\"");
+  EXPECT_NE(access("pwned", F_OK), 0);
   unsetenv("EDITOR");
 }
 

@@ -117,6 +117,7 @@ TEST(Tokeniser, Errors) {
   Session s;
   struct { const char *text; uint8_t code; const char *detail; } cases[] = {
     {"$123456789", ERR_VOF, nullptr},
+    {"A=1E999", ERR_VOF, nullptr},
     {"PROC X", ERR_COM, nullptr},
     {"A=.", ERR_SYNTAX, "invalid number"},
     {"A=|puts", ERR_UNDEFSYM, "puts"},
