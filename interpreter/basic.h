@@ -267,6 +267,9 @@ public:
   void disarm_events();
 
   // DATA, READ and RESTORE.
+  // Where RESUME continues after a failed READ item: behind the READ, while
+  // the error report shows the DATA line.
+  struct { uint32_t *line, *token; } trap_resume = {nullptr, nullptr};
   bool find_next_data();
   uint32_t *data_push();
   bool data_pop(uint32_t *read_pos);

@@ -33,11 +33,29 @@ bool Basic::find_next_data() {
   return true;
 }
 
+// The end of the item that starts at p: the first terminator outside
+// parentheses and brackets.
+static uint32_t *item_end(uint32_t *p) {
+  int depth = 0;
+  for (;;) {
+    token_t t = *p;
+    if (depth <= 0 && is_item_end(t)) return p;
+    if (t == I_OPENPAR || t == I_LBRACKET) depth++;
+    else if (t == I_CLOSEPAR || t == I_RBRACKET) depth--;
+    int size = token_size(p);
+    if (size <= 0) return p;
+    p += size;
+  }
+}
+
 // The READ position is handed back to data_pop by the caller, not kept in
 // one global, so that a READ inside an FN inside a DATA item keeps its own.
+// While the item is evaluated the DATA position already stands behind it,
+// so that such a READ takes the items that follow.
 uint32_t *Basic::data_push() {
   uint32_t *read_pos = cur_token;
   cur_token = data_pos.token + 1;
+  data_pos.token = item_end(cur_token);
   return read_pos;
 }
 
@@ -47,7 +65,6 @@ bool Basic::data_pop(uint32_t *read_pos) {
     err_expected = gettext("malformed DATA");
     return false;
   }
-  data_pos.token = cur_token;
   cur_token = read_pos;
   return true;
 }
@@ -55,12 +72,19 @@ bool Basic::data_pop(uint32_t *read_pos) {
 // Evaluates the item at the DATA position as a number or as a string (an
 // empty string item is allowed).  Errors are reported on the DATA line.
 static bool read_item(Basic *b, bool str, double &num, BString &s) {
+  uint32_t *item_line = b->data_pos.line, *item_token = b->data_pos.token;
+  b->trap_resume.line = nullptr;
   uint32_t *read_pos = b->data_push();
+  uint32_t *behind = b->data_pos.token;
   if (str) s = is_item_end(*b->cur_token) ? BString("") : b->istrexp();
   else num = b->iexp();
   if (!err) b->data_pop(read_pos);
   if (err) {
-    b->cur_line = b->data_pos.line;
+    // The DATA position stays in front of the failed item.
+    if (b->data_pos.line == item_line && b->data_pos.token == behind) b->data_pos.token = item_token;
+    b->trap_resume.line = b->cur_line;
+    b->trap_resume.token = read_pos;
+    b->cur_line = item_line;
     return false;
   }
   return true;

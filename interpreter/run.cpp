@@ -43,6 +43,7 @@ uint32_t *Basic::iexe(uint32_t min_depth) {
 
 uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
   uint32_t *start_token = nullptr;
+  trap_resume.line = trap_resume.token = nullptr;
   if (cont) {
     if (line) {
       start_token = token ? token : line + 3;
@@ -85,6 +86,11 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
     on_error_handler.enabled = 0;
     on_error_handler.resume_line = cur_line;
     on_error_handler.resume_token = cur_token;
+    if (trap_resume.line) {
+      on_error_handler.resume_line = trap_resume.line;
+      on_error_handler.resume_token = trap_resume.token;
+      trap_resume.line = trap_resume.token = nullptr;
+    }
     cur_line = on_error_handler.handler_line;
     if (!cur_line) return err;
   }
