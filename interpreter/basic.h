@@ -277,6 +277,8 @@ public:
   // Built-in functions.
   // ( string expression ): false with error 19 or the expression's error.
   bool getstrparam(BString &s);
+  // ( string expression , : the first operand of a function of several.
+  bool getstrparam_comma(BString &s);
   // ( string expression ) without a copy when it is a plain string
   // variable: the variable itself, else the value evaluated into tmp.  Null
   // with err set on an error.

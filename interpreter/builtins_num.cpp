@@ -92,11 +92,8 @@ double Basic::nblen() {
 }
 
 double Basic::ninstr() {
-  if (!open_paren(cur_token)) return 0;
-  BString s = istrexp();
-  if (err) return 0;
-  if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return 0; }
-  cur_token++;
+  BString s;
+  if (!getstrparam_comma(s)) return 0;
   BString f = istrexp();
   if (err || !close_paren(cur_token)) return 0;
   const char *hay = s.c_str() ? s.c_str() : "";

@@ -36,6 +36,16 @@ bool Basic::getstrparam(BString &s) {
   return close_paren(cur_token);
 }
 
+bool Basic::getstrparam_comma(BString &s) {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return false; }
+  cur_token++;
+  s = istrexp();
+  if (err) return false;
+  if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return false; }
+  cur_token++;
+  return true;
+}
+
 const BString *Basic::getstrparam_ref(BString &tmp) {
   if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRVAR && cur_token[3] == I_CLOSEPAR) {
     const BString *s = svar.var[cur_token[2]];
@@ -87,12 +97,7 @@ BString Basic::shex() {
 
 // The operands of LEFT$, RIGHT$, BLEFT$ and BRIGHT$: ( s$, n ).
 void Basic::ilrstr_args(BString &s, int &count) {
-  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return; }
-  cur_token++;
-  s = istrexp();
-  if (err) return;
-  if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return; }
-  cur_token++;
+  if (!getstrparam_comma(s)) return;
   double n;
   if (getParam(n, I_CLOSEPAR)) return;
   if (ceil(n) < 0) { illegal("negative substring length"); return; }
@@ -119,12 +124,8 @@ BString Basic::sbright() { return ilrstr(true, true); }
 // MID$(s$, start [, len]) on code points.  A negative len gives the part
 // before start, as the substring operation takes reversed ends.
 BString Basic::smid() {
-  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return BString(); }
-  cur_token++;
-  BString s = istrexp();
-  if (err) return BString();
-  if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return BString(); }
-  cur_token++;
+  BString s;
+  if (!getstrparam_comma(s)) return BString();
   double start_d;
   if (getParam(start_d, TOK_NONE)) return BString();
   if (ceil(start_d) < 0) { illegal("negative string offset"); return BString(); }
@@ -144,12 +145,8 @@ BString Basic::smid() {
 }
 
 BString Basic::sbmid() {
-  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return BString(); }
-  cur_token++;
-  BString s = istrexp();
-  if (err) return BString();
-  if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return BString(); }
-  cur_token++;
+  BString s;
+  if (!getstrparam_comma(s)) return BString();
   int start, len;
   if (getParam(start, TOK_NONE)) return BString();
   if (start < 0) { illegal("negative string offset"); return BString(); }
