@@ -178,6 +178,7 @@ public:
     on_error_handler.enabled = 0;
     on_error_handler.resume_line = nullptr;
     data_pos.line = data_pos.token = nullptr;
+    if (program) cur_line = program;
   }
 
   // Program text files.

@@ -116,8 +116,10 @@ template <class T> using NumArrayVariables = PtrStore<BasicArray<T>>;
 template <class T> using StringArrayVariables = PtrStore<BasicArray<T>>;
 template <class T> using BasicListVariables = PtrStore<BasicList<T>>;
 
-// Largest element count of one array; keeps every byte count in range.
-const int32_t MAX_ARRAY_ELEMENTS = 1 << 26;
+// Largest element count of one array (16 Mi): every byte count stays far
+// inside 32 bits, and a DIM that asks for more is Out of memory at once
+// instead of exhausting the host.
+const int32_t MAX_ARRAY_ELEMENTS = 1 << 24;
 
 template <class T> bool BasicArray<T>::reserve(int n, const int *sz) {
   int64_t prod = 1;

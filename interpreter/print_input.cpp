@@ -42,10 +42,10 @@ static bool build_using_format(const BString &f, BString &out) {
       dst.concat(f.substringMB(k, k + 1));
     }
   }
-  char spec[32];
-  snprintf(spec, sizeof spec, "%%%d.%df", d > 0 ? i + d + 1 : i, d);
+  char field[32];
+  snprintf(field, sizeof field, "%%%d.%df", d > 0 ? i + d + 1 : i, d);
   out = prefix;
-  out.concat(spec);
+  out.concat(field);
   out.concat(suffix);
   return true;
 }

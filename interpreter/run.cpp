@@ -6,6 +6,7 @@
 #include "basic.h"
 #include "console.h"
 #include "events.h"
+#include "epigrams.h"
 #include "output.h"
 #include "system/basic_config.h"
 #include "system/sdfiles.h"
@@ -304,12 +305,10 @@ void Basic::autoexec() {
   exec_sub("autoexec.bas");
 }
 
-static const char *const epigrams[] = {
-  "Ready when you are.",
-  "Type, run, repeat.",
-  "Every program starts with line 10.",
-  "Small machines, big ideas.",
-};
+
+// A build identifier of 21 characters.
+static const char version_text[] = "Quorvel 0.1 build 001";
+static_assert(sizeof version_text == 22, "the version text has 21 characters");
 
 // The start-up sequence.  Steps that belong to subsystems still to come
 // (environment, settings file, audio, display, text screen, message fonts,
@@ -331,9 +330,15 @@ void Basic::basic() {
   if (redirect_output_file < 0 && con) { con->cls(); con->locate(0, 0); }
   // The logo picture is drawn at the top right here.
   srand(qv_utick() * 160u);
-  c_puts(epigrams[rand() % (sizeof epigrams / sizeof *epigrams)]);
+  c_puts(epigrams[rand() % EPIGRAM_COUNT]);
   newline();
   c_puts("Quorvel");
+  newline();
+  // On the text screen the platform and version texts stand at the right
+  // of rows 7 and 8, and the cursor returns to row 2 for the rest.
+  c_puts(gettext("unknown/SDL"));
+  c_putch(' ');
+  c_puts(version_text);
   newline();
   c_puts(gettext("unknown memory size\n"));
   c_puts(gettext("Directory "));

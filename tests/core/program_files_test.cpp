@@ -123,6 +123,20 @@ TEST(ProgramFiles, Chain) {
   EXPECT_EQ(s.run("LIST"), "10 PRINT \"ten\"\n100 PRINT A\nOK\n");
 }
 
+TEST(ProgramFiles, LoadAndRunFromFiles) {
+  Session s;
+  write("second.bas", "PRINT \"second\";A\n");
+  // LOAD inside a running program goes on with the loaded program.
+  s.type("10 A=3:LOAD \"second.bas\":PRINT \"not here\"");
+  EXPECT_EQ(s.run("RUN"), "second0\nOK\n");
+  s.run("NEW");
+  EXPECT_EQ(s.run("RUN \"second.bas\""), "second0\nOK\n");
+  EXPECT_EQ(s.run("CHAIN \"second.bas\""), "second0\nOK\n");
+  // After ":" in a direct line nothing runs the chained program; the
+  // signal reaches the report as its own message.
+  EXPECT_EQ(s.run("A=4:CHAIN \"second.bas\""), "CHAIN failed in 1\n1 PRINT \"second\";A\nOK\n");
+}
+
 TEST(ProgramFiles, ExecReturnsTheLoadError) {
   Session s;
   write("bad2.bas", "PRINT 1\nPRINT %\n");
