@@ -172,6 +172,7 @@ public:
   // continue at a position that no longer holds what it did.
   void program_changed() {
     line_index_valid = false;
+    program_may_call = true;
     changes_seen = true;
     for (auto &c : skip_cache) c.clear();
     gosub_sp = loop_sp = num_arg_sp = str_arg_sp = 0;
@@ -325,6 +326,12 @@ private:
   uint32_t num_target_index();
   void call_bases(uint32_t &num_base, uint32_t &str_base);
   bool append_in_place(uint32_t idx, BString &target);
+public:
+  // Whether the program holds an FN, a native call or a module function,
+  // which may run code in the middle of an expression; found when the
+  // procedure table is built, and assumed after every change.
+  bool program_may_call = true;
+private:
   void enter_proc(uint32_t proc);
   void do_list_assign(bool numeric);
   uint8_t skip_to_end_of_list();

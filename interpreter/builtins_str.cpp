@@ -242,13 +242,18 @@ BString Basic::sstring() {
 // functions); true when the assignment was carried out.
 bool Basic::append_in_place(uint32_t idx, BString &target) {
   if (cur_token[0] != TOK_STRVAR || cur_token[1] != idx || cur_token[2] != I_PLUS) return false;
-  for (uint32_t *p = cur_token + 3; !(*p == I_COLON || *p == I_ELSE || *p == TOK_EOL ||
-                                      *p == TOK_IMPLICIT_ENDIF || *p == I_APOST);) {
-    token_t t = *p;
-    if (t == I_FN || t == TOK_NATIVE_CALL || t >= KW_BUILTIN_COUNT) return false;
-    int size = token_size(p);
-    if (size <= 0) break;
-    p += size;
+  // The scan for such code is needed only where the program's own check
+  // does not cover the statement.
+  bool in_program = program && cur_token >= program && cur_token < program + program_size;
+  if (!in_program || program_may_call) {
+    for (uint32_t *p = cur_token + 3; !(*p == I_COLON || *p == I_ELSE || *p == TOK_EOL ||
+                                        *p == TOK_IMPLICIT_ENDIF || *p == I_APOST);) {
+      token_t t = *p;
+      if (t == I_FN || t == TOK_NATIVE_CALL || t >= KW_BUILTIN_COUNT) return false;
+      int size = token_size(p);
+      if (size <= 0) break;
+      p += size;
+    }
   }
   if (!target.isValid()) return false;
   cur_token += 3;

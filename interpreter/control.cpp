@@ -592,11 +592,13 @@ void Basic::initialize_label_pointers() {
 
 void Basic::initialize_proc_pointers() {
   for (int32_t i = 0; i < procs_count; i++) procs[i].line = procs[i].token = nullptr;
+  program_may_call = false;
   if (!program || program_size <= 0) return;
   for (uint32_t *lp = program; *lp; lp += *lp) {
     for (uint32_t *p = lp + 3; *p != TOK_EOL;) {
       int size = token_size(p);
       if (size < 0) break;
+      if (*p == I_FN || *p == TOK_NATIVE_CALL || *p >= KW_BUILTIN_COUNT) program_may_call = true;
       if (*p == I_PROC && size == 2 && p[1] < (uint32_t)procs_count) {
         proc_t &pr = procs[p[1]];
         if (pr.line) { err = ERR_DUPPROC; cur_line = lp; cur_token = p; return; }
