@@ -249,7 +249,8 @@ public:
   int get_str_local_offset(uint32_t name, bool &is_local);
   // Error when the line just run was the program's last while a procedure
   // is still running (it has no RETURN); true then.
-  bool proc_ran_off_end(uint32_t *next);
+  bool proc_ran_off_end(uint32_t *next) { return !*next && proc_past_end(); }
+  bool proc_past_end();
   // Event calls made by init_stack_frame, push_num_arg and do_call wait
   // here until the statement loop reaches a statement boundary of the
   // running program, where start_event_calls starts them in order.
@@ -262,6 +263,7 @@ public:
   uint32_t event_calls_count = 0;
   bool event_call_open = false;
   uint8_t event_calls_error = 0;  // raised at the boundary: a call that did not fit
+  uint8_t event_calls_waiting = 0;  // calls or an error wait for the boundary
   void start_event_calls();
 
   // Events and error trapping.

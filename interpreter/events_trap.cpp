@@ -60,6 +60,7 @@ void Basic::on_event(token_t source) {
 void Basic::disarm_events() {
   event_calls_count = 0;
   event_calls_error = 0;
+  event_calls_waiting = 0;
   event_call_open = false;
   event_sprite_proc_idx = (int32_t)NO_PROC;
   event_play_enabled = 0;

@@ -96,8 +96,8 @@ void Basic::icall() {
   enter_proc(idx);
 }
 
-bool Basic::proc_ran_off_end(uint32_t *next) {
-  if (*next || !cur_line || !*cur_line || !innermost_proc_frame(this)) return false;
+bool Basic::proc_past_end() {
+  if (!cur_line || !*cur_line || !innermost_proc_frame(this)) return false;
   err = ERR_SYNTAX;
   snprintf(tbuf, sizeof tbuf, "%sEND PROC\"", gettext("expected \""));
   err_expected = tbuf;
@@ -202,6 +202,7 @@ void Basic::init_stack_frame() {
   event_call_open = false;
   if (event_calls_count >= sizeof event_calls / sizeof *event_calls) {
     event_calls_error = ERR_GSTKOF;
+    event_calls_waiting = 1;
     return;
   }
   event_calls[event_calls_count].num_args = 0;
@@ -213,6 +214,7 @@ void Basic::push_num_arg(double x) {
   event_call_t &c = event_calls[event_calls_count];
   if (c.num_args >= sizeof c.args / sizeof *c.args) {
     event_calls_error = ERR_ASTKOF;
+    event_calls_waiting = 1;
     event_call_open = false;
     return;
   }
@@ -223,6 +225,7 @@ void Basic::do_call(uint32_t proc) {
   if (!event_call_open) return;
   event_call_open = false;
   event_calls[event_calls_count++].proc = proc;
+  event_calls_waiting = 1;
 }
 
 // Starts the waiting event calls at a statement boundary of the running
@@ -236,6 +239,7 @@ void Basic::start_event_calls() {
   uint8_t failed = event_calls_error;
   event_calls_count = 0;
   event_calls_error = 0;
+  event_calls_waiting = 0;
   if (!running) return;
   for (uint32_t i = 0; i < n; i++) {
     const event_call_t &c = event_calls[i];

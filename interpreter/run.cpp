@@ -34,7 +34,7 @@ uint32_t *Basic::iexe(uint32_t min_depth) {
     process_events();
     if (err) return nullptr;
     if (gosub_sp < min_depth) return nullptr;
-    if (event_calls_count || event_calls_error) {
+    if (event_calls_waiting) {
       start_event_calls();
       if (err) return nullptr;
     }
