@@ -241,6 +241,8 @@ void Basic::start_event_calls() {
   event_calls_error = 0;
   event_calls_waiting = 0;
   if (!running) return;
+  // A call that did not fit fails them all, before any has started.
+  if (failed) { err = failed; return; }
   for (uint32_t i = 0; i < n; i++) {
     const event_call_t &c = event_calls[i];
     uint32_t num_base, str_base;
@@ -261,5 +263,4 @@ void Basic::start_event_calls() {
     str_arg_sp = str_base;
     enter_proc(c.proc);
   }
-  if (failed) err = failed;
 }

@@ -86,15 +86,18 @@ TEST(Events, OnStatementErrors) {
 struct EventConsole : TextBufferConsole {
   EventConsole() : TextBufferConsole(nullptr) {}
   int calls_left = 1;
+  int calls_at_once = 1;    // calls made at one line end, with 0, 1, 2 ... as first argument
   uint32_t proc = NO_PROC;  // NO_PROC: take the one armed for pad 0
   void newLine() override {
     TextBufferConsole::newLine();
     if (calls_left <= 0 || !bc || !event_pad_enabled) return;
     calls_left--;
-    bc->init_stack_frame();
-    bc->push_num_arg(0);
-    bc->push_num_arg(3);
-    bc->do_call(proc == NO_PROC ? (uint32_t)event_pad_proc_idx[0] : proc);
+    for (int i = 0; i < calls_at_once; i++) {
+      bc->init_stack_frame();
+      bc->push_num_arg(i);
+      bc->push_num_arg(3);
+      bc->do_call(proc == NO_PROC ? (uint32_t)event_pad_proc_idx[0] : proc);
+    }
   }
 };
 
@@ -132,6 +135,19 @@ TEST(Events, NoCallOutsideARunningProgram) {
   EXPECT_EQ(s.run("PRINT \"x\""), "x\nOK\n");
   EXPECT_EQ(s.run("PRINT \"y\""), "y\nOK\n");
   EXPECT_EQ(s.b->gosub_sp, 0u);
+}
+
+// Calls noted together start together; the last one noted runs first and
+// returns into the start of the one before, as a frame each.
+TEST(Events, SeveralCallsAtOneBoundary) {
+  EventSession s;
+  s.screen2.calls_at_once = 2;
+  s.typeAll(pad_program);
+  EXPECT_EQ(s.run("RUN"), "ab\n<13><03>c\nOK\n");
+  // More calls than can wait: the error comes at the boundary.
+  s.screen2.calls_left = 1;
+  s.screen2.calls_at_once = 9;
+  EXPECT_EQ(s.run("RUN"), "ab\ntoo many nested GOSUB in 20\n20 PRINT \"a\";:PRINT \"b\"\nOK                     ^\n");
 }
 
 TEST(Events, FailedCalls) {
