@@ -110,7 +110,7 @@ double Basic::nfn() {
   const uint32_t depth = gosub_sp;
   for (;;) {
     uint32_t *next = iexe(depth);
-    if (!next || gosub_sp < depth) break;
+    if (!next || err || gosub_sp < depth) break;
     // END (or a jump to the end) inside the procedure stops the program:
     // the statement around FN then meets the end of the line.
     if (!*cur_line) break;

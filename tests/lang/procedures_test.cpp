@@ -116,6 +116,25 @@ TEST(Procedures, ManyProcedures) {
   EXPECT_EQ(runProgram(prog), "10201495\nOK\n");
 }
 
+// Ctrl-C typed while an FN runs stops the program there.
+struct BreakConsole : TextBufferConsole {
+  BreakConsole() : TextBufferConsole(nullptr) {}
+  void newLine() override {
+    TextBufferConsole::newLine();
+    key_push(3);
+  }
+};
+
+TEST(Procedures, BreakInsideFn) {
+  Session s;
+  BreakConsole screen;
+  s.typeAll("10 X=FN P(1)\n20 PRINT \"after\"\n30 END\n40 PROC P(N)\n50 PRINT \"in\"\n60 PRINT \"more\"\n70 RETURN 1");
+  con = &screen;
+  s.type("RUN");
+  EXPECT_EQ(screen.text(), "in\nBreak in 60\n60 PRINT \"more\"\nOK\n");
+  while (ps2read()) {}
+}
+
 TEST(Procedures, DirectCall) {
   Session s;
   s.typeAll("10 PROC P(A)\n20 PRINT @A*2\n30 RETURN");
