@@ -321,6 +321,7 @@ public:
 
 private:
   double ivalue_atom();
+  __attribute__((noinline)) double ivalue_other(token_t t);
   bool simple_atom(double &v, const bool *table);
   double pop_num(bool front);
   BString pop_str(bool front);

@@ -71,6 +71,11 @@ double Basic::ivalue_atom() {
     cur_token++;
     return (this->*numfuntbl[t])();
   }
+  return ivalue_other(t);
+}
+
+// The rarer atoms, apart so that the short paths above need no frame.
+double Basic::ivalue_other(token_t t) {
   if (is_strexp()) return irel_string();
   switch (t) {
   case I_OPENPAR:
