@@ -3,6 +3,7 @@
 #include <vector>
 #include "program_cases.h"
 #include "trace.h"
+#include "system/user_files.h"
 
 namespace {
 
@@ -26,6 +27,26 @@ TEST(Trace, StaysOnAcrossRuns) {
   EXPECT_EQ(s.run("RUN"), "10 1\nOK\n");
   s.run("TROFF");
   EXPECT_EQ(s.run("RUN"), "1\nOK\n");
+}
+
+// With the output redirected to a user file, the trace and the profile
+// list go into the file.
+TEST(Trace, IntoTheRedirectedFile) {
+  Session s;
+  s.typeAll("10 TRON\n20 PRINT 1\n30 TROFF\n40 PROFILE LIST\n50 END\n60 PROC P:RETURN");
+  FILE *f = tmpfile();
+  ASSERT_NE(f, nullptr);
+  user_files[5].f = f;
+  redirect_output_file = 5;
+  s.b->irun(nullptr, false, true);
+  redirect_output_file = -1;
+  user_files[5].f = nullptr;
+  rewind(f);
+  char buf[256] = {0};
+  size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  EXPECT_EQ(std::string(buf, n), "20 1\n30          0 P\n");
+  EXPECT_EQ(s.out(), "");
 }
 
 TEST(Profile, ListAndErrors) {
