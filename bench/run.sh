@@ -20,7 +20,7 @@ have_brandy=0; command -v brandy > /dev/null && have_brandy=1
 have_yabasic=0; command -v yabasic > /dev/null && have_yabasic=1
 
 printf '%-10s %10s %10s %10s\n' program quorvel brandy yabasic
-for prog in forloop sieve array; do
+for prog in forloop sieve array fib strings; do
   q=$(seconds "$basrun" "$here/$prog.bas")
   b=-; y=-
   # brandy draws into an SDL window; the dummy driver keeps it off screen.

@@ -10,6 +10,7 @@
 #include "error.h"
 #include "keywords.h"
 #include "basic_var.h"
+#include "trace.h"
 
 #define SIZE_LINE 256
 #define SIZE_IBUF 256
@@ -17,7 +18,8 @@
 #define SIZE_LSTK 64
 #define SIZE_ARGS 64
 #define MAX_RET 4
-#define NO_PROC 255
+// Marks a GOSUB frame and an unarmed event; never a procedure index.
+#define NO_PROC 0xFFFFFFFFu
 #define LINE_END_NUMBER 4294967295u
 
 struct gosub_frame_t {
@@ -26,6 +28,11 @@ struct gosub_frame_t {
   uint32_t num_args;
   uint32_t str_args;
   uint32_t proc;
+  // Procedure frames: the entries of the first argument on the two
+  // argument stacks (locals follow the arguments), and the stack counters
+  // that the return restores.
+  uint32_t num_base, str_base;
+  uint32_t num_sp, str_sp;
 };
 
 struct loop_entry_t {
@@ -165,6 +172,7 @@ public:
   // continue at a position that no longer holds what it did.
   void program_changed() {
     line_index_valid = false;
+    program_may_call = true;
     changes_seen = true;
     for (auto &c : skip_cache) c.clear();
     gosub_sp = loop_sp = num_arg_sp = str_arg_sp = 0;
@@ -228,10 +236,64 @@ public:
   bool skip_branch(uint32_t *from, bool endif_only);
   bool label_target(uint32_t *&line, uint32_t *&token);
   uint32_t *jump_line(uint32_t lineno);
-  // TRON prints the number of every line that starts; tracing arrives with
-  // the profiling tools.
-  void trace_line() {}
+  // TRON prints the number of every line that starts or is jumped to.
+  void trace_line() { if (trace_enabled) trace_print(); }
+  void trace_print();
   void resolve_target(bool &found, uint32_t *&lp, uint32_t *&ip);
+
+  // Procedures and calls.
+  void init_stack_frame();
+  void push_num_arg(double x);
+  void do_call(uint32_t proc);
+  int get_num_local_offset(uint32_t name, bool &is_local);
+  int get_str_local_offset(uint32_t name, bool &is_local);
+  // Error when the line just run was the program's last while a procedure
+  // is still running (it has no RETURN); true then.
+  bool proc_ran_off_end(uint32_t *next) { return !*next && proc_past_end(); }
+  bool proc_past_end();
+  // Event calls made by init_stack_frame, push_num_arg and do_call wait
+  // here until the statement loop reaches a statement boundary of the
+  // running program, where start_event_calls starts them in order.
+  struct event_call_t {
+    uint32_t proc;
+    uint32_t num_args;
+    double args[4];
+  };
+  event_call_t event_calls[8];
+  uint32_t event_calls_count = 0;
+  bool event_call_open = false;
+  uint8_t event_calls_error = 0;  // raised at the boundary: a call that did not fit
+  uint8_t event_calls_waiting = 0;  // calls or an error wait for the boundary
+  void start_event_calls();
+
+  // Events and error trapping.
+  void on_event(token_t source);
+  void disarm_events();
+
+  // DATA, READ and RESTORE.
+  // Where RESUME continues after a failed READ item: behind the READ, while
+  // the error report shows the DATA line.
+  struct { uint32_t *line, *token; } trap_resume = {nullptr, nullptr};
+  bool find_next_data();
+  uint32_t *data_push();
+  bool data_pop(uint32_t *read_pos);
+
+  // Built-in functions.
+  // ( string expression ): false with error 19 or the expression's error.
+  bool getstrparam(BString &s);
+  // ( string expression , : the first operand of a function of several.
+  bool getstrparam_comma(BString &s);
+  // ( string expression ) without a copy when it is a plain string
+  // variable: the variable itself, else the value evaluated into tmp.  Null
+  // with err set on an error.
+  const BString *getstrparam_ref(BString &tmp);
+  // Code points of a string, with a short path for plain ASCII.
+  static unsigned int codepoints(const BString &s);
+  // The innermost frame's argument count of one kind (0 outside calls).
+  uint32_t frame_arg_count(bool str);
+  void ilrstr_args(BString &s, int &count);
+  BString ilrstr(bool right, bool bytes);
+  void draw_profile();
 
   // Statement handlers (rows of the dispatch table).
 #define CMD(name) void name();
@@ -250,6 +312,11 @@ public:
   BString spopf();
   BString spopb();
   double nfn();
+#define NUMFUN(tok, name) double name();
+#define STRFUN(tok, name) BString name();
+#include "builtins.def"
+#undef NUMFUN
+#undef STRFUN
   double nnotyet();
   BString snotyet();
 
@@ -261,11 +328,21 @@ public:
 
 private:
   double ivalue_atom();
+  __attribute__((noinline)) double ivalue_other(token_t t);
   bool simple_atom(double &v, const bool *table);
   double pop_num(bool front);
   BString pop_str(bool front);
   double *numvar_target(bool &ok);
   uint32_t num_target_index();
+  void call_bases(uint32_t &num_base, uint32_t &str_base);
+  bool append_in_place(uint32_t idx, BString &target);
+public:
+  // Whether the program holds an FN, a native call or a module function,
+  // which may run code in the middle of an expression; found when the
+  // procedure table is built, and assumed after every change.
+  bool program_may_call = true;
+private:
+  void enter_proc(uint32_t proc);
   void do_list_assign(bool numeric);
   uint8_t skip_to_end_of_list();
   std::unordered_map<uint32_t, uint32_t> line_index;

@@ -71,6 +71,11 @@ double Basic::ivalue_atom() {
     cur_token++;
     return (this->*numfuntbl[t])();
   }
+  return ivalue_other(t);
+}
+
+// The rarer atoms, apart so that the short paths above need no frame.
+double Basic::ivalue_other(token_t t) {
   if (is_strexp()) return irel_string();
   switch (t) {
   case I_OPENPAR:
@@ -322,53 +327,4 @@ uint8_t Basic::getParam(double &prm, double v_min, double v_max, token_t next_to
     if (*cur_token++ != next_token) E_SYNTAX(next_token);
   }
   return err;
-}
-
-// FN calls a procedure as a function; procedures are still to come.
-double Basic::nfn() {
-  cur_token++;  // the procedure index
-  err = ERR_NOT_SUPPORTED;
-  return 0;
-}
-
-namespace {
-// The procedure of the top frame, or null with error 49 (no procedure) or
-// 8 (an index past the table).
-proc_t *top_proc(Basic *b) {
-  if (b->gosub_sp == 0 || b->gosub_stack[b->gosub_sp - 1].proc == NO_PROC) { err = ERR_GLOBAL; return nullptr; }
-  uint32_t idx = b->gosub_stack[b->gosub_sp - 1].proc;
-  if (idx >= (uint32_t)b->procs_count) { err = ERR_ASTKOF; return nullptr; }
-  return &b->procs[idx];
-}
-
-// The storage of a local name: the procedure's parameter, or a local on the
-// argument stack above the parameters, registered on first use.
-template <class T>
-T *local_storage(T *stack, uint32_t sp, uint32_t args, uint32_t name, const uint32_t *params,
-                 uint8_t param_count, uint32_t *locals, uint8_t &local_count) {
-  for (int i = 0; i < param_count; i++)
-    if (params[i] == name) return &stack[sp - args + i];
-  int k = 0;
-  while (k < local_count && locals[k] != name) k++;
-  if (k == local_count) {
-    if (k >= 32) { err = ERR_ASTKOF; return &stack[0]; }
-    locals[local_count++] = name;
-  }
-  if (sp + k >= SIZE_ARGS) { err = ERR_ASTKOF; return &stack[0]; }
-  return &stack[sp + k];
-}
-}  // namespace
-
-double *Basic::get_lvar(uint32_t name) {
-  proc_t *p = top_proc(this);
-  if (!p) return &num_arg_stack[0];
-  return local_storage(num_arg_stack, num_arg_sp, gosub_stack[gosub_sp - 1].num_args, name,
-                       p->num_params, p->num_param_count, p->num_locals, p->num_local_count);
-}
-
-BString *Basic::get_lsvar(uint32_t name) {
-  proc_t *p = top_proc(this);
-  if (!p) return &str_arg_stack[0];
-  return local_storage(str_arg_stack, str_arg_sp, gosub_stack[gosub_sp - 1].str_args, name,
-                       p->str_params, p->str_param_count, p->str_locals, p->str_local_count);
 }

@@ -72,9 +72,10 @@ void Basic::set_svar(bool local) {
     *target = value;
     return;
   }
+  if (!local && append_in_place(idx, *target)) return;
   BString value = istrexp();
   if (err) return;
-  *target = value;
+  target->move(value);
 }
 
 void Basic::isvar() { set_svar(false); }

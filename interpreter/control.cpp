@@ -3,6 +3,7 @@
 #include <cstring>
 #include "basic.h"
 #include "output.h"
+#include "trace.h"
 #include "system/sdfiles.h"
 
 // The word that jumps to the end of the program stand on.
@@ -59,7 +60,7 @@ void Basic::do_goto(uint32_t line) {
 
 void Basic::do_gosub_p(uint32_t *lp, uint32_t *ip) {
   if (gosub_sp >= SIZE_GSTK) { err = ERR_GSTKOF; return; }
-  gosub_stack[gosub_sp++] = {cur_line, cur_token, 0, 0, NO_PROC};
+  gosub_stack[gosub_sp++] = {cur_line, cur_token, 0, 0, NO_PROC, 0, 0, 0, 0};
   cur_line = lp;
   cur_token = ip;
   trace_line();
@@ -139,14 +140,12 @@ void Basic::ireturn() {
     }
   }
   gosub_frame_t &f = gosub_stack[--gosub_sp];
-  num_arg_sp -= f.num_args;
-  str_arg_sp -= f.str_args;
-  if (f.proc != NO_PROC && gosub_sp > 0) {
-    uint32_t top = gosub_stack[gosub_sp - 1].proc;
-    if (top != NO_PROC && top < (uint32_t)procs_count) {
-      num_arg_sp -= procs[top].num_local_count;
-      str_arg_sp -= procs[top].str_local_count;
-    }
+  if (f.proc != NO_PROC) {
+    // A procedure frame gives back exactly the stack entries of its call.
+    num_arg_sp = f.num_sp;
+    str_arg_sp = f.str_sp;
+    if (profile_enabled && f.proc < (uint32_t)procs_count)
+      procs[f.proc].prof_total += profile_cycles() - procs[f.proc].prof_start;
   }
   cur_line = f.line;
   cur_token = f.token;
@@ -279,8 +278,8 @@ void Basic::ion() {
     return;
   }
   if (t == I_PAD || t == I_PLAY || t == I_SPRITE) {
-    // Pad, sound and sprite events arrive with their subsystems.
-    err = ERR_NOT_SUPPORTED;
+    cur_token++;
+    on_event(t);
     return;
   }
   double v = iexp();
@@ -302,11 +301,12 @@ void Basic::iresume() {
   cur_token = on_error_handler.resume_token;
   on_error_handler.resume_line = nullptr;
   trace_line();
-  // Word by word, as the trap left the position inside the statement.
-  for (;;) {
-    token_t t = *cur_token;
-    if (t == I_COLON || t == I_APOST || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF) break;
-    cur_token++;
+  // Over the rest of the failed statement whole tokens at a time, so that
+  // the words of a literal or an index are never taken for a separator.
+  while (!end_of_statement()) {
+    int size = token_size(cur_token);
+    if (size <= 0) break;
+    cur_token += size;
   }
 }
 
@@ -363,6 +363,7 @@ void Basic::inext() {
   }
   cur_line = l.line;
   cur_token = l.token;
+  trace_line();
 }
 
 void Basic::ido() {
@@ -384,6 +385,7 @@ void Basic::iloop() {
   }
   cur_line = l.line;
   cur_token = l.token;
+  trace_line();
 }
 
 // The position behind the WEND that closes the WHILE whose body starts at
@@ -443,6 +445,7 @@ void Basic::iwend() {
     cur_token = after_token;
     loop_sp--;
   }
+  trace_line();
 }
 
 // Skips the rest of a statement: the condition of a LOOP that EXIT lands on.
@@ -511,6 +514,7 @@ void Basic::iexit() {
         cur_token = q;
         if (kind == I_DO && (*q == I_WHILE || *q == I_UNTIL)) skip_statement(this);
         (void)popped;
+        trace_line();
         return;
       }
       depth--;
@@ -588,11 +592,13 @@ void Basic::initialize_label_pointers() {
 
 void Basic::initialize_proc_pointers() {
   for (int32_t i = 0; i < procs_count; i++) procs[i].line = procs[i].token = nullptr;
+  program_may_call = false;
   if (!program || program_size <= 0) return;
   for (uint32_t *lp = program; *lp; lp += *lp) {
     for (uint32_t *p = lp + 3; *p != TOK_EOL;) {
       int size = token_size(p);
       if (size < 0) break;
+      if (*p == I_FN || *p == TOK_NATIVE_CALL || *p >= KW_BUILTIN_COUNT) program_may_call = true;
       if (*p == I_PROC && size == 2 && p[1] < (uint32_t)procs_count) {
         proc_t &pr = procs[p[1]];
         if (pr.line) { err = ERR_DUPPROC; cur_line = lp; cur_token = p; return; }
@@ -634,7 +640,7 @@ void Basic::initialize_proc_pointers() {
 void Basic::clear_execution_state(bool clear_vars) {
   initialize_proc_pointers();
   if (!err) initialize_label_pointers();
-  // Sprite, pad and sound events are disarmed here once they exist.
+  disarm_events();
   on_error_handler.enabled = 0;
   on_error_handler.resume_line = nullptr;
   ignore_math_errors = 0;

@@ -78,6 +78,11 @@ const cmd_row cmd_rows[] = {
   {I_REQUIRE, &Basic::eunimp}, {I_GPOUT, &Basic::eunimp},
   {I_POKESTR, &Basic::eunimp}, {TOK_NATIVE_CALL, &Basic::eunimp},
   {TOK_HASH_LINE, &Basic::eunimp},
+  // Procedures, events, DATA, tracing and profiling; these rows come last
+  // and so replace the placeholders above.
+  {I_CALL, &Basic::icall}, {I_PROC, &Basic::iproc},
+  {I_DATA, &Basic::idata}, {I_READ, &Basic::iread}, {I_RESTORE, &Basic::irestore},
+  {I_TRON, &Basic::itron}, {I_TROFF, &Basic::itroff}, {I_PROFILE, &Basic::iprofile},
 };
 
 const num_row num_rows[] = {
@@ -108,6 +113,12 @@ const num_row num_rows[] = {
   {I_MOUSEDX, &Basic::nnotyet}, {I_MOUSEDY, &Basic::nnotyet},
   {I_MOUSEWHEEL, &Basic::nnotyet}, {I_MOUSEX, &Basic::nnotyet},
   {I_MOUSEY, &Basic::nnotyet},
+  // The built-in functions replace their placeholders above.
+#define NUMFUN(tok, name) {tok, &Basic::name},
+#define STRFUN(tok, name)
+#include "builtins.def"
+#undef NUMFUN
+#undef STRFUN
 };
 
 const str_row str_rows[] = {
@@ -123,6 +134,12 @@ const str_row str_rows[] = {
   {I_PEEKSTR, &Basic::snotyet}, {I_RETSTR, &Basic::snotyet}, {I_RIGHTSTR, &Basic::snotyet},
   {I_SPIRWSTR, &Basic::snotyet}, {I_STRSTR, &Basic::snotyet}, {I_STRINGSTR, &Basic::snotyet},
   {I_SYSSTR, &Basic::snotyet}, {I_UCASESTR, &Basic::snotyet},
+  // The built-in functions replace their placeholders above.
+#define NUMFUN(tok, name)
+#define STRFUN(tok, name) {tok, &Basic::name},
+#include "builtins.def"
+#undef NUMFUN
+#undef STRFUN
 };
 
 template <class F, class R, size_t N>

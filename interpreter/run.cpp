@@ -36,12 +36,17 @@ uint32_t *Basic::iexe(uint32_t min_depth) {
     process_events();
     if (err) return nullptr;
     if (gosub_sp < min_depth) return nullptr;
+    if (event_calls_waiting) {
+      start_event_calls();
+      if (err) return nullptr;
+    }
   }
   return cur_line + *cur_line;
 }
 
 uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
   uint32_t *start_token = nullptr;
+  trap_resume.line = trap_resume.token = nullptr;
   if (cont) {
     if (line) {
       start_token = token ? token : line + 3;
@@ -61,7 +66,7 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
     if (start_token) { cur_token = start_token; start_token = nullptr; }
     else cur_token = cur_line + 3;
     uint32_t *next = iexe(0);
-    if (!err) {
+    if (!err && !proc_ran_off_end(next)) {
       cur_line = next;
       continue;
     }
@@ -84,6 +89,11 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
     on_error_handler.enabled = 0;
     on_error_handler.resume_line = cur_line;
     on_error_handler.resume_token = cur_token;
+    if (trap_resume.line) {
+      on_error_handler.resume_line = trap_resume.line;
+      on_error_handler.resume_token = trap_resume.token;
+      trap_resume.line = trap_resume.token = nullptr;
+    }
     cur_line = on_error_handler.handler_line;
     if (!cur_line) return err;
   }
@@ -96,8 +106,17 @@ int Basic::icom() {
     token_t t = *cur_token++;
     switch (t) {
     case I_CALL:
-      // Procedures arrive with their own part of the interpreter.
-      err = ERR_NOT_SUPPORTED;
+      initialize_proc_pointers();
+      if (!err) initialize_label_pointers();
+      if (err) break;
+      // The procedure's return lands on the end of the program, where the
+      // run stops.
+      cur_line = program_end();
+      icall();
+      if (!err) {
+        if (con) con->show_curs(false);
+        irun(cur_line, true, false, cur_token);
+      }
       break;
     case I_CHAIN:
       if (ilrun()) {
@@ -133,10 +152,11 @@ int Basic::icom() {
       }
       break;
     case I_RESUME:
+      // Continues behind the failed statement, as RESUME in a program does.
       iresume();
       if (!err) {
         if (con) con->show_curs(false);
-        irun(cur_line, true, false, nullptr);
+        irun(cur_line, true, false, cur_token);
       }
       break;
     case I_RUN:

@@ -57,7 +57,7 @@ TEST(Dispatch, TokenSizes) {
 TEST(Dispatch, LaterStatementsReportNotSupported) {
   Session s;
   EXPECT_EQ(s.run("BEEP"), "Not supported\nOK\n");
-  EXPECT_EQ(s.run("PRINT LEN(\"x\")"), "\nNot supported\nOK\n");
+  EXPECT_EQ(s.run("PRINT SPRX(0)"), "\nNot supported\nOK\n");
 }
 
 }  // namespace
