@@ -7,7 +7,6 @@
 
 uint8_t trace_enabled = 0;
 uint8_t profile_enabled = 0;
-uint32_t event_profile[7];
 void (*profile_border)(int luminance, int colour, int start, int width) = nullptr;
 int (*profile_display_width)() = nullptr;
 
