@@ -71,6 +71,27 @@ TEST_F(TextScreen, LogicalLinesLongerThanARow) {
   // Enter at column 0 of the row that the line runs into.
   sc0.locate(0, 1);
   EXPECT_EQ(edit(u"\r"), text);
+  // Three rows, the cursor in the middle one.
+  std::string longer(120, 'b');
+  sc0.locate(0, 10);
+  print(longer.c_str());
+  sc0.locate(7, 11);
+  EXPECT_EQ(edit(u"\r", &r), longer);
+  EXPECT_EQ(r, 3);
+}
+
+TEST_F(TextScreen, InsertingAtTheBottomScrollsTheLineUp) {
+  std::string text(52, 'c');
+  sc0.locate(0, 29);
+  print(text.c_str());
+  sc0.locate(0, 29);
+  edit(u"d\r");
+  // The line needs a second row: the window scrolled and the cursor went up
+  // with the text.
+  EXPECT_EQ(row(28), "d" + text);
+  EXPECT_EQ(row(29), "");
+  EXPECT_EQ(sc0.c_y(), 28);
+  EXPECT_EQ(sc0.c_x(), 1);
 }
 
 TEST_F(TextScreen, BackspaceAtColumnZeroAndControlKeys) {
