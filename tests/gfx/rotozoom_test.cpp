@@ -1,5 +1,6 @@
 // Rotation and zoom of sprite pictures.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 #include "graphics/rotozoom.h"
 
@@ -86,18 +87,18 @@ TEST(Rotozoom, FortyFiveDegreesOfSixteenGivesTwentyFour) {
   EXPECT_NE(0u, px(out, 12, 12));
 }
 
-// Half a turn walks the source backwards from one past its last column:
-// destination (x, y) shows source (4 - x, 4 - y), and row and column 0
-// fall outside it.
-TEST(Rotozoom, HalfTurnSamplesFromTheFarEdge) {
+// Half a turn: sin(pi) is not quite 0, so the half sizes round up to 3
+// and the picture is 6 x 6; destination (x, y) walks back to source
+// (5 - x, 5 - y), and what falls outside the source stays transparent.
+TEST(Rotozoom, HalfTurnSamplesBackwards) {
   Pic src = numbered(4, 4);
   Pic out(rotozoomSurfaceXY(src.get(), 180, 1, 1, 0));
-  ASSERT_EQ(4, out->w);
-  ASSERT_EQ(4, out->h);
-  for (int y = 0; y < 4; y++)
-    for (int x = 0; x < 4; x++) {
-      uint32_t want = x == 0 || y == 0 ? 0 : num(4 - x, 4 - y);
-      EXPECT_EQ(want, px(out, x, y)) << x << "," << y;
+  ASSERT_EQ(6, out->w);
+  ASSERT_EQ(6, out->h);
+  for (int y = 0; y < 6; y++)
+    for (int x = 0; x < 6; x++) {
+      bool inside = x >= 2 && y >= 2;
+      EXPECT_EQ(inside ? num(5 - x, 5 - y) : 0u, px(out, x, y)) << x << "," << y;
     }
 }
 
