@@ -50,7 +50,7 @@ uint8_t place(int pic_w, int pic_h, int32_t dst_x, int32_t dst_y, int32_t off_x,
       return 0;
     int x, y;
     if (!disp.allocBacking((int)a.w, (int)a.h, x, y))
-      return ERR_OOD;
+      return ERR_SCREEN_FULL;
     a.dst_x = x;
     a.dst_y = y;
   } else {
