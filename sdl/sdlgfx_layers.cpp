@@ -2,6 +2,8 @@
 // on the render thread, and the sprite-to-sprite collision test.
 #include "sdlgfx.h"
 #include <algorithm>
+#include <cstring>
+#include <vector>
 #include "alpha-lib/overlay_alpha.h"
 #include "graphics/rotozoom.h"
 
@@ -26,6 +28,21 @@ bool clip(Box &b, const Box &c, int64_t &sx, int64_t &sy) {
 }
 }  // namespace
 
+// Division and remainder rounding toward minus infinity, so that map
+// positions left of or above the map's origin find the repeated cells.
+static inline int64_t floor_div(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return q - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+static inline int64_t wrap(int64_t a, int64_t m) {
+  int64_t r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+// The layer is gathered one screen row at a time from its tiles' pattern
+// rows into a line buffer, which is blended over the composition in one
+// call: the same pixels as tile by tile, without a blend call for each
+// small piece of a tile.
 void SDLGFX::drawBg(bg_t *bg) {
   if (!bg->tiles || bg->w <= 0 || bg->h <= 0 || bg->tile_w <= 0 || bg->tile_h <= 0 ||
       !m_surface || !m_composite)
@@ -34,36 +51,57 @@ void SDLGFX::drawBg(bg_t *bg) {
   // A pattern width of 0 would leave no column to take tiles from; such a
   // pattern is one tile wide.
   const int pw = std::max(bg->pat_w, 1);
-  Box win{bg->win_x, bg->win_y, bg->win_w, bg->win_h};
-  Box screen{0, 0, m_width, m_height};
-  int64_t unused_x = 0, unused_y = 0;
-  if (!clip(win, screen, unused_x, unused_y))
-    return;
-  const Box memory{0, 0, m_width, m_last_line};
   const Box window{bg->win_x, bg->win_y, bg->win_w, bg->win_h};
-  uint32_t *mem = pixels(), *comp = (uint32_t *)m_composite->pixels;
-  const int mem_pitch = pitch(), comp_pitch = m_composite->pitch / 4;
+  Box win = window;
+  int64_t unused_x = 0, unused_y = 0;
+  if (!clip(win, Box{0, 0, m_width, m_height}, unused_x, unused_y))
+    return;
+  const uint32_t *mem = pixels();
+  uint32_t *comp = (uint32_t *)m_composite->pixels;
+  const int64_t mem_pitch = pitch(), comp_pitch = m_composite->pitch / 4;
+  const int64_t mem_w = m_width, mem_h = m_last_line;
+  static thread_local std::vector<uint32_t> line;
+  line.resize((size_t)win.w);
+  // Where each tile code's pattern cell starts in video memory.
+  int64_t cell_x[256], cell_y[256];
+  for (int c = 0; c < 256; c++) {
+    cell_x[c] = bg->pat_x + (int64_t)(c % pw) * tw;
+    cell_y[c] = bg->pat_y + (int64_t)(c / pw) * th;
+  }
+  // The map column and the pixel within its tile at the window's left edge;
+  // from there the walk along a row needs no division.
+  const int64_t mx0 = sx + (win.x - window.x), tx0 = floor_div(mx0, tw);
+  const int64_t col0 = mx0 - tx0 * tw, map_x0 = wrap(tx0, bg->w);
 
-  int64_t ty0 = sy / th, ty1 = ty0 + (sy % th + window.h) / th;
-  int64_t tx0 = sx / tw, tx1 = tx0 + (window.w + tw - 1) / tw;
-  for (int64_t ty = ty0; ty <= ty1; ty++) {
-    const uint8_t *row = bg->tiles + (size_t)(((ty % bg->h) + bg->h) % bg->h) * bg->w;
-    for (int64_t tx = tx0; tx <= tx1; tx++) {
-      uint8_t c = row[((tx % bg->w) + bg->w) % bg->w];
-      Box d{tx * tw + window.x - sx, ty * th + window.y - sy, tw, th};
-      int64_t px = bg->pat_x + (int64_t)(c % pw) * tw, py = bg->pat_y + (int64_t)(c / pw) * th;
-      // The window, the screen, and the pattern's part that lies inside
-      // video memory; what lies outside it is not drawn.
-      if (!clip(d, win, px, py))
-        continue;
-      Box src{px, py, d.w, d.h};
-      int64_t dx = d.x, dy = d.y;
-      if (!clip(src, memory, dx, dy))
-        continue;
-      overlay_alpha_stride_div255_round_approx(
-          comp + dy * comp_pitch + dx, mem + src.y * mem_pitch + src.x,
-          comp + dy * comp_pitch + dx, comp_pitch, (int)src.h, (int)src.w, mem_pitch);
+  for (int64_t yy = win.y; yy < win.y + win.h; yy++) {
+    int64_t my = sy + (yy - window.y), ty = floor_div(my, th), row = my - ty * th;
+    const uint8_t *map_row = bg->tiles + (size_t)wrap(ty, bg->h) * bg->w;
+    uint32_t *out = line.data();
+    int64_t col = col0, map_x = map_x0;
+    for (int64_t left = win.w; left > 0;) {
+      int64_t n = std::min(tw - col, left);
+      uint8_t c = map_row[map_x];
+      int64_t px = cell_x[c] + col, py = cell_y[c] + row;
+      if (px >= 0 && px + n <= mem_w && py >= 0 && py < mem_h) {
+        memcpy(out, mem + py * mem_pitch + px, (size_t)n * 4);
+      } else if (py < 0 || py >= mem_h || px + n <= 0 || px >= mem_w) {
+        // Pattern pixels outside video memory are transparent.
+        std::fill_n(out, n, 0u);
+      } else {
+        int64_t l = std::max<int64_t>(px, 0), r = std::min(px + n, mem_w);
+        std::fill_n(out, l - px, 0u);
+        memcpy(out + (l - px), mem + py * mem_pitch + l, (size_t)(r - l) * 4);
+        std::fill_n(out + (r - px), px + n - r, 0u);
+      }
+      out += n;
+      left -= n;
+      col = 0;
+      if (++map_x == bg->w)
+        map_x = 0;
     }
+    uint32_t *dst = comp + yy * comp_pitch + win.x;
+    overlay_alpha_stride_div255_round_approx(dst, line.data(), dst, (int)comp_pitch, 1,
+                                             (int)win.w, (int)win.w);
   }
 }
 
