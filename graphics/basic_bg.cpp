@@ -3,6 +3,7 @@
 #include "basic.h"
 #include "graphics/bg_windows.h"
 #include "graphics/qv_bg.h"
+#include "graphics/sprite_events.h"
 #include "messages.h"
 
 namespace {
@@ -323,3 +324,21 @@ double Basic::nsprw() { return paren_query(this, qv_sprite_w); }
 double Basic::nsprh() { return paren_query(this, qv_sprite_h); }
 double Basic::nbscrx() { return paren_query(this, qv_bg_x); }
 double Basic::nbscry() { return paren_query(this, qv_bg_y); }
+
+int sprite_event_collision(int *a, int *b) {
+  for (int i = 0; i < MAX_SPRITES; i++) {
+    if (qv_sprite_enabled(i) != 1)
+      continue;
+    for (int j = i + 1; j < MAX_SPRITES; j++) {
+      if (qv_sprite_enabled(j) != 1)
+        continue;
+      int r = qv_sprite_collision(i, j);
+      if (r > 0) {
+        *a = i;
+        *b = j;
+        return r;
+      }
+    }
+  }
+  return 0;
+}

@@ -2,6 +2,7 @@
 // the sprite-to-sprite collision test.
 #include <vector>
 #include "gfx_fixture.h"
+#include "graphics/sprite_events.h"
 
 using Layers = Engine;
 
@@ -286,4 +287,28 @@ TEST_F(Layers, CollisionNeedsPicturesAndOpaqueOverlap) {
   EXPECT_EQ(0x40, qv_sprite_collision(0, 1));
   EXPECT_EQ(-1, qv_sprite_collision(0, 128));
   EXPECT_EQ(ERR_VALUE, err);
+}
+
+// ON SPRITE: the first colliding pair of enabled sprites, smallest first.
+TEST_F(Layers, SpriteEventFindsTheFirstPair) {
+  fill(0, 300, 4, 4, RED);
+  for (int s : {2, 3, 7, 9}) {
+    qv_sprite_set_pattern(s, 0, 300);
+    qv_sprite_set_size(s, 4, 4);
+    qv_sprite_move(s, s * 30, 0);
+    qv_sprite_enable(s);
+  }
+  compose();
+  int a = -1, b = -1;
+  EXPECT_EQ(0, sprite_event_collision(&a, &b));
+  EXPECT_EQ(-1, a);
+  qv_sprite_move(9, 212, 2);  // overlaps 7
+  qv_sprite_move(3, 61, 0);  // overlaps 2
+  EXPECT_EQ(0x44, sprite_event_collision(&a, &b));
+  EXPECT_EQ(2, a);
+  EXPECT_EQ(3, b);
+  qv_sprite_disable(3);
+  EXPECT_EQ(0x46, sprite_event_collision(&a, &b));
+  EXPECT_EQ(7, a);
+  EXPECT_EQ(9, b);
 }
