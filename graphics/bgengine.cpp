@@ -253,8 +253,8 @@ void BGEngine::moveSprite(unsigned s, int x, int y) {
 
 // Remainder taken 0 or more, so that cells left of or above the map's
 // origin are those that the drawing repeats there.
-static inline int wrap(int v, int m) {
-  int r = v % m;
+static inline int64_t wrap(int64_t v, int64_t m) {
+  int64_t r = v % m;
   return r < 0 ? r + m : r;
 }
 
@@ -266,17 +266,18 @@ void BGEngine::spriteTileCollision(unsigned s, uint8_t n, uint8_t *codes, int co
   std::vector<uint8_t> wanted(codes, codes + count);
   for (int i = 0; i < count; i++)
     codes[i] = 0;
-  int x = sp.pos_x, y = sp.pos_y, w = sp.w, h = sp.h;
-  if (x + w <= bg.win_x || x >= bg.win_x + bg.win_w || y + h <= bg.win_y ||
-      y >= bg.win_y + bg.win_h || !bg.tiles || bg.w <= 0 || bg.h <= 0 || bg.tile_w <= 0 ||
-      bg.tile_h <= 0)
+  // 64 bits: positions and scrolls near the integer limits must not wrap.
+  int64_t x = sp.pos_x, y = sp.pos_y, w = sp.w, h = sp.h;
+  if (x + w <= bg.win_x || x >= (int64_t)bg.win_x + bg.win_w || y + h <= bg.win_y ||
+      y >= (int64_t)bg.win_y + bg.win_h || !bg.tiles || bg.w <= 0 || bg.h <= 0 ||
+      bg.tile_w <= 0 || bg.tile_h <= 0)
     return;
-  int tw = bg.tile_w, th = bg.tile_h;
-  int mx = bg.scroll_x - bg.win_x + x, my = bg.scroll_y - bg.win_y + y;
-  for (int ty = my / th; ty <= (my + h) / th; ty++) {
-    for (int tx = mx / tw; tx <= (mx + w) / tw; tx++) {
+  int64_t tw = bg.tile_w, th = bg.tile_h;
+  int64_t mx = (int64_t)bg.scroll_x - bg.win_x + x, my = (int64_t)bg.scroll_y - bg.win_y + y;
+  for (int64_t ty = my / th; ty <= (my + h) / th; ty++) {
+    for (int64_t tx = mx / tw; tx <= (mx + w) / tw; tx++) {
       uint8_t code = bg.tiles[(size_t)wrap(ty, bg.h) * bg.w + wrap(tx, bg.w)];
-      int L = tx * tw, R = L + tw, T = ty * th, B = T + th;
+      int64_t L = tx * tw, R = L + tw, T = ty * th, B = T + th;
       uint8_t bits;
       if (T < my)
         bits = L < mx ? 0x49 : mx + w < R ? 0x4C : 0x48;

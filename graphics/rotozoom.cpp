@@ -57,8 +57,8 @@ static rz_surface_t *rotate(const rz_surface_t *src, double angle, double zx, bo
   double zoominv = 65536.0 / (zx * zx);
   // 64-bit steps: the 16.16 values of large pictures do not fit 32 bits.
   int64_t isin = (int64_t)(s * zoominv), icos = (int64_t)(c * zoominv);
-  int64_t cx = ((int64_t)half_w << 16) + ((int64_t)(src->w - 2 * half_w) << 15);
-  int64_t cy = ((int64_t)half_h << 16) + ((int64_t)(src->h - 2 * half_h) << 15);
+  int64_t cx = (int64_t)half_w * 65536 + (int64_t)(src->w - 2 * half_w) * 32768;
+  int64_t cy = (int64_t)half_h * 65536 + (int64_t)(src->h - 2 * half_h) * 32768;
   for (int dy = 0; dy < dst->h; dy++) {
     int64_t sdx = cx + icos * (0 - half_w) - isin * (dy - half_h);
     int64_t sdy = cy + isin * (0 - half_w) + icos * (dy - half_h);
