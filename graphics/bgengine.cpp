@@ -98,14 +98,17 @@ bool BGEngine::setBgSize(uint8_t n, int w, int h) {
   bool empty = w <= 0 || h <= 0;
   uint8_t *map = empty ? nullptr : (uint8_t *)calloc((size_t)w * h, 1);
   {
+    // The map and its size change together for the compositor.
     std::lock_guard<std::mutex> lock(m_layer_lock);
     free(bg.tiles);
     bg.tiles = map;
+    if (map || empty) {
+      bg.w = w;
+      bg.h = h;
+    }
   }
   if (!map && !empty)
     return true;
-  bg.w = w;
-  bg.h = h;
   bg.scroll_x = bg.scroll_y = 0;
   bg.win_x = bg.win_y = 0;
   bg.win_w = m_width;
