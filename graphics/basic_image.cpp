@@ -134,7 +134,7 @@ void Basic::isavepcx() {
   }
   // A size given before the position may reach past the screen from
   // there; saveBitmap refuses such an area.
-  err = bfs.saveBitmap(fname.c_str(), x, y, w, h);
+  err = bfs.saveBitmap(fname.c_str() ? fname.c_str() : "", x, y, w, h);
 }
 
 // IMGINFO f$: width, height and colour components in RET(0) to RET(2).

@@ -421,3 +421,16 @@ TEST_F(Images, Imginfo) {
   remove("i.png");
   remove("i.txt");
 }
+
+TEST_F(Images, PcxSpellingsAreTheSameStatements) {
+  write_png("a.png", 4, 4);
+  EXPECT_EQ("OK", report("LOAD PCX \"a.png\" TO 2, 2"));
+  EXPECT_EQ(png_pixel(1, 1), at(3, 3));
+  compose();
+  EXPECT_EQ("OK", report("SAVE PCX \"b.png\" SIZE 8, 8"));
+  int w, h, c;
+  ASSERT_TRUE(stbi_info("b.png", &w, &h, &c));
+  EXPECT_EQ(8, w);
+  remove("a.png");
+  remove("b.png");
+}
