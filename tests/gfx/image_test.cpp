@@ -434,3 +434,18 @@ TEST_F(Images, PcxSpellingsAreTheSameStatements) {
   remove("a.png");
   remove("b.png");
 }
+
+TEST_F(Images, PcxKeyOnScreenAndOff) {
+  Pcx p{3, 1, 8, 3, 3};
+  p.rows = {{10, 20, 30, 11, 21, 31, 12, 22, 32}};  // (10,11,12) (20,21,22) (30,31,32)
+  p.save("key.pcx");
+  uint32_t key = pixel_rgba(20, 21, 22, 255);
+  fill(0, 0, 3, 1, BLUE);
+  EXPECT_EQ("OK", report("LOAD IMAGE \"key.pcx\" TO 0, 0 KEY " + std::to_string(key)));
+  EXPECT_EQ(pixel_rgba(10, 11, 12, 255), at(0, 0));
+  EXPECT_EQ(BLUE, at(1, 0));
+  EXPECT_EQ("OK", report("LOAD IMAGE \"key.pcx\" TO 0, 300 KEY " + std::to_string(key)));
+  EXPECT_EQ(pixel_rgba(20, 21, 22, 0), at(1, 300));
+  EXPECT_EQ(pixel_rgba(30, 31, 32, 255), at(2, 300));
+  remove("key.pcx");
+}
