@@ -61,12 +61,39 @@ public:
   int addBgLayer(layer_painter_t painter, int prio, void *user);
   void removeBgLayer(int index);
 
+  // Layer numbers 0..15 and sprite numbers 0..127; callers check them.
+  void enableBg(uint8_t n);
+  void disableBg(uint8_t n);
+  // True when the new map could not be allocated.
+  bool setBgSize(uint8_t n, int w, int h);
+  void setBgWin(uint8_t n, int x, int y, int w, int h);
+  void mapBgTile(uint8_t n, uint8_t from, uint8_t to);
+  void setBgTile(uint8_t n, int x, int y, uint8_t code);
+  void setBgTiles(uint8_t n, int x, int y, const uint8_t *codes, int len);
+
+  void setSpritePattern(unsigned s, int x, int y);
+  void resizeSprite(unsigned s, int w, int h);
+  void setSpriteFrame(unsigned s, int fx, int fy, bool flip_x, bool flip_y);
+  void setSpriteKey(unsigned s, uint32_t colour);
+  void enableSprite(unsigned s);
+  void disableSprite(unsigned s);
+  void moveSprite(unsigned s, int x, int y);
+  // Marks the picture for rendering again before the next drawing.
+  void markDirty(sprite_t &sp);
+
+  // Replaces each of the count codes by 0 or 0x40 plus the direction bits
+  // of the last cell under the sprite's frame that holds it.
+  void spriteTileCollision(unsigned s, uint8_t n, uint8_t *codes, int count);
+  uint8_t spriteTileCollision(unsigned s, uint8_t n, uint8_t code);
+
   bg_t m_bg[MAX_BG] = {};
   sprite_t m_sprite[MAX_SPRITES] = {};
 
 protected:
-  // The interpreter adds and removes layers while the render thread walks
-  // the list; both hold this lock for it. Lock order: frame mutex, then this.
+  // The compositor holds this lock while it composes. The interpreter takes
+  // it to change the drawing-layer list and to replace or free a tile map,
+  // so that the render thread never walks a list or a map that is going
+  // away. Lock order: frame mutex, this, then the sprite mutex.
   std::mutex m_layer_lock;
   std::vector<layer_t> m_layers;
 };

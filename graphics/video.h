@@ -25,6 +25,7 @@ public:
   uint32_t frameskip() const { return m_frameskip.load(); }
   void setFrameskip(uint32_t n) { m_frameskip = n > 60 ? 60 : n; }
   void setBgModified() { m_bg_modified.store(true, std::memory_order_release); }
+  bool bgModified() const { return m_bg_modified.load(std::memory_order_acquire); }
   GuillotinePacker &packer() { return m_packer; }
 
 protected:

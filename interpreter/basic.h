@@ -306,6 +306,11 @@ public:
   void iconfig(); void config_color();
   double neof(); double nlof(); double nloc(); double ncompare(); double ncmd();
   BString sinput(); BString sdir(); BString scwd();
+  // Backgrounds, sprites and images.
+  void ibg(); void isprite(); void imove(); void iplot(); void iframeskip();
+  void iloadbg(); void isavebg(); void ildbmp(); void isavepcx(); void iimginfo();
+  double ntilecoll(); double nsprcoll(); double nsprx(); double nspry();
+  double nsprw(); double nsprh(); double nbscrx(); double nbscry();
   // Numeric and string functions of this core.
   double npopf();
   double npopb();

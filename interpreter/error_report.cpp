@@ -3,6 +3,7 @@
 #include "console.h"
 #include "output.h"
 #include "messages.h"
+#include "sdl/sdlgfx.h"
 #include "system/user_files.h"
 
 static void colour(int fg) {
@@ -12,8 +13,10 @@ static void colour(int fg) {
 void Basic::error(uint8_t direct) {
   if (err) {
     if (err == ERR_OOM) {
-      // Free what can be freed: the SoundFont, sprites and backgrounds join
-      // here with their subsystems; the variables go now.
+      // Free what can be freed: sprites, backgrounds and the variables now;
+      // the SoundFont joins here with its subsystem.
+      disp.resetSprites();
+      disp.resetBgs();
       inew(2);
     }
     bool in_program = program && cur_token >= program && cur_token < program + program_size;

@@ -218,9 +218,15 @@ void Basic::ilrun_() {
     cur_token++;
     iloadconfig();
     return;
-  case I_BG: case I_FONT: case I_IMAGE: case I_PCX: case I_MOD:
-    // Backgrounds, settings, fonts, images and modules load with their
-    // subsystems.
+  case I_BG:
+    iloadbg();
+    return;
+  case I_IMAGE: case I_PCX:
+    cur_token++;
+    ildbmp();
+    return;
+  case I_FONT: case I_MOD:
+    // Fonts and modules load with their subsystems.
     err = ERR_NOT_SUPPORTED;
     return;
   default:
@@ -236,8 +242,12 @@ void Basic::isave() {
     cur_token++;
     isaveconfig();
     return;
-  case I_BG: case I_IMAGE: case I_PCX:
-    err = ERR_NOT_SUPPORTED;
+  case I_BG:
+    isavebg();
+    return;
+  case I_IMAGE: case I_PCX:
+    cur_token++;
+    isavepcx();
     return;
   default:
     break;

@@ -48,6 +48,9 @@ public:
   // Render thread: one background layer or sprite into the composition.
   void drawBg(bg_t *bg);
   void drawSprite(sprite_t *s);
+  // Interpreter thread: 0, or 0x40 plus the direction bits of b seen from
+  // a, when the two pictures overlap in pixels of alpha 128 or more.
+  uint8_t spriteCollision(uint8_t a, uint8_t b);
 
   void softReset();
   void restart();
@@ -69,6 +72,10 @@ public:
   // The composition itself, whatever the frame counter says.
   void compose();
   SDL_Surface *composition() const { return m_composite; }
+  // Copies w x h pixels of the last composed picture from (x, y) to out
+  // (w pixels a row) under the frame mutex; false when the area does not
+  // lie inside the composition surface.
+  bool copyComposition(int x, int y, int w, int h, uint32_t *out);
   bool textureDirty() const { return m_texture_dirty.load(); }
 
   // Integer-scale search: factors for a w x h picture in a W x H output whose

@@ -94,3 +94,18 @@ void SDLGFX::fillRect(int x1, int y1, int x2, int y2, uint32_t color) {
     std::fill_n(mem + (size_t)y * p + l, r - l, color);
   setPixelsChanged();
 }
+
+bool SDLGFX::copyComposition(int x, int y, int w, int h, uint32_t *out) {
+  if (!m_composite || x < 0 || y < 0 || w < 0 || h < 0 || (long)x + w > m_composite->w ||
+      (long)y + h > m_composite->h)
+    return false;
+  if (m_frame_lock)
+    SDL_LockMutex(m_frame_lock);
+  const uint32_t *comp = (const uint32_t *)m_composite->pixels;
+  int p = m_composite->pitch / 4;
+  for (int r = 0; r < h; r++)
+    memcpy(out + (size_t)r * w, comp + (size_t)(y + r) * p + x, (size_t)w * 4);
+  if (m_frame_lock)
+    SDL_UnlockMutex(m_frame_lock);
+  return true;
+}

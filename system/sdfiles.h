@@ -21,6 +21,16 @@ public:
   uint8_t flist(const char *dir, const char *pattern);
   static uint8_t fcopy(const char *src, const char *dst);
   static int compare(const char *a, const char *b);
+
+  // Pictures into video memory and screen areas out to files; 0 or an
+  // error number. Defined with the image loader under graphics/.
+  uint8_t loadBitmap(const char *path, int32_t &dst_x, int32_t &dst_y, int32_t off_x,
+                     int32_t off_y, int32_t &width, int32_t &height, double scale_x,
+                     double scale_y, uint32_t key);
+  uint8_t loadImage(FILE *file, int32_t &dst_x, int32_t &dst_y, int32_t off_x, int32_t off_y,
+                    int32_t &width, int32_t &height, double scale_x, double scale_y,
+                    uint32_t key);
+  uint8_t saveBitmap(const char *path, int32_t x, int32_t y, int32_t width, int32_t height);
 };
 
 bool wildcard_match(const char *pattern, const char *name);

@@ -1,0 +1,123 @@
+#include "rotozoom.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// Pictures beyond this many pixels on a side or in all are refused: a
+// zoom factor from a program can be any double.
+static const int64_t max_side = 32768;
+static const int64_t max_pixels = (int64_t)1 << 26;
+
+rz_surface_t *rz_new(int w, int h) {
+  if (w <= 0 || h <= 0 || w > max_side || h > max_side || (int64_t)w * h > max_pixels)
+    return nullptr;
+  rz_surface_t *s = (rz_surface_t *)malloc(sizeof(rz_surface_t));
+  if (!s)
+    return nullptr;
+  s->pixels = (uint32_t *)calloc((size_t)w * h, 4);
+  if (!s->pixels) {
+    free(s);
+    return nullptr;
+  }
+  s->w = w;
+  s->h = h;
+  s->pitch = w * 4;
+  s->key = 0xFFFFFFFF;
+  s->owns = true;
+  return s;
+}
+
+static inline const uint32_t *row_of(const rz_surface_t *s, int y) {
+  return (const uint32_t *)((const uint8_t *)s->pixels + (size_t)y * s->pitch);
+}
+
+// Rotation: each destination pixel walks back into the source in 16.16
+// fixed point; zx scales both axes.
+static rz_surface_t *rotate(const rz_surface_t *src, double angle, double zx, bool flipx,
+                            bool flipy) {
+  double r = angle * M_PI / 180.0;
+  double s = sin(r) * zx, c = cos(r) * zx;
+  double x = src->w / 2, y = src->h / 2;
+  double hw = std::max({fabs(c * x + s * y), fabs(c * x - s * y), fabs(-c * x + s * y),
+                        fabs(-c * x - s * y)});
+  double hh = std::max({fabs(s * x + c * y), fabs(s * x - c * y), fabs(-s * x + c * y),
+                        fabs(-s * x - c * y)});
+  hw = std::max(ceil(hw), 1.0);
+  hh = std::max(ceil(hh), 1.0);
+  if (hw > max_side / 2 || hh > max_side / 2)
+    return nullptr;
+  int half_w = (int)hw, half_h = (int)hh;
+  rz_surface_t *dst = rz_new(2 * half_w, 2 * half_h);
+  if (!dst)
+    return nullptr;
+  // A keyed source shows its key where no source pixel lands.
+  if (src->key != 0xFFFFFFFF)
+    std::fill_n(dst->pixels, (size_t)dst->w * dst->h, src->key);
+  double zoominv = 65536.0 / (zx * zx);
+  // 64-bit steps: the 16.16 values of large pictures do not fit 32 bits.
+  int64_t isin = (int64_t)(s * zoominv), icos = (int64_t)(c * zoominv);
+  int64_t cx = (int64_t)half_w * 65536 + (int64_t)(src->w - 2 * half_w) * 32768;
+  int64_t cy = (int64_t)half_h * 65536 + (int64_t)(src->h - 2 * half_h) * 32768;
+  for (int dy = 0; dy < dst->h; dy++) {
+    int64_t sdx = cx + icos * (0 - half_w) - isin * (dy - half_h);
+    int64_t sdy = cy + isin * (0 - half_w) + icos * (dy - half_h);
+    uint32_t *out = dst->pixels + (size_t)dy * dst->w;
+    for (int dx = 0; dx < dst->w; dx++, sdx += icos, sdy += isin) {
+      int64_t u = sdx >> 16, v = sdy >> 16;
+      if (flipx)
+        u = src->w - 1 - u;
+      if (flipy)
+        v = src->h - 1 - v;
+      if (u >= 0 && u < src->w && v >= 0 && v < src->h)
+        out[dx] = row_of(src, (int)v)[u];
+    }
+  }
+  return dst;
+}
+
+// Source offsets of each destination column or row: a 16.16 accumulator
+// keeps its fraction and moves the source position by its integer part.
+static std::vector<int> steps(int src_size, int dst_size, bool flip) {
+  std::vector<int> pos(dst_size);
+  int st = (int)(65536.0 * (float)src_size / (float)dst_size);
+  int acc = 0, p = 0;
+  for (int i = 0; i < dst_size; i++) {
+    int clamped = std::min(std::max(p, 0), src_size - 1);
+    pos[i] = flip ? src_size - 1 - clamped : clamped;
+    acc = (acc & 0xFFFF) + st;
+    p += acc >> 16;
+  }
+  return pos;
+}
+
+static rz_surface_t *zoom(const rz_surface_t *src, double zx, double zy, bool flipx, bool flipy) {
+  double fw = std::max(floor(src->w * zx), 1.0), fh = std::max(floor(src->h * zy), 1.0);
+  if (fw > max_side || fh > max_side)
+    return nullptr;
+  rz_surface_t *dst = rz_new((int)fw, (int)fh);
+  if (!dst)
+    return nullptr;
+  std::vector<int> cols = steps(src->w, dst->w, flipx), rows = steps(src->h, dst->h, flipy);
+  for (int y = 0; y < dst->h; y++) {
+    const uint32_t *in = row_of(src, rows[y]);
+    uint32_t *out = dst->pixels + (size_t)y * dst->w;
+    for (int x = 0; x < dst->w; x++)
+      out[x] = in[cols[x]];
+  }
+  return dst;
+}
+
+rz_surface_t *rotozoomSurfaceXY(const rz_surface_t *src, double angle, double zoom_x,
+                                double zoom_y, int smooth) {
+  (void)smooth;
+  if (!src || !src->pixels || src->w <= 0 || src->h <= 0)
+    return nullptr;
+  bool flipx = zoom_x < 0, flipy = zoom_y < 0;
+  double zx = std::max(fabs(zoom_x), 0.001), zy = std::max(fabs(zoom_y), 0.001);
+  // NaN factors and angles would make every size and step meaningless.
+  if (std::isnan(zx) || std::isnan(zy) || !std::isfinite(angle))
+    return nullptr;
+  return fabs(angle) > 0.001 ? rotate(src, angle, zx, flipx, flipy)
+                             : zoom(src, zx, zy, flipx, flipy);
+}
