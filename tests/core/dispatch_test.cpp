@@ -54,10 +54,15 @@ TEST(Dispatch, TokenSizes) {
   EXPECT_EQ(token_size(comment), -1);
 }
 
+// Statements whose subsystem is not built yet answer "Not supported".
 TEST(Dispatch, LaterStatementsReportNotSupported) {
   Session s;
-  EXPECT_EQ(s.run("BEEP"), "Not supported\nOK\n");
-  EXPECT_EQ(s.run("PRINT SPRX(0)"), "\nNot supported\nOK\n");
+  Basic::init_tables();
+  for (token_t t = 0; t < Basic::funtbl.size(); t++) {
+    if (Basic::funtbl[t] != &Basic::eunimp || !kwtbl[t] || !isalpha((unsigned char)kwtbl[t][0]))
+      continue;
+    EXPECT_EQ(s.run(kwtbl[t]), "Not supported\nOK\n") << kwtbl[t];
+  }
 }
 
 }  // namespace
