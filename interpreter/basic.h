@@ -244,6 +244,19 @@ public:
   void iconfig(); void config_color();
   double neof(); double nlof(); double nloc(); double ncompare(); double ncmd();
   BString sinput(); BString sdir(); BString scwd();
+  // System statements: environment, memory, date and time, shell, help.
+  void iwait(); void ipoke(); void ipokew(); void ipoked(); void ipokestr();
+  void isys(); void iget(); void idate(); void iset(); void isysinfo();
+  void ihash(); void ixyzzy(); void icredits(); void icpuspeed();
+  void iboot(); void isystem(); void ishell(); void idtbload(); void ihelp();
+  double npeek(); double npeekw(); double npeekd(); double nsys();
+  double nfree(); double ntick();
+  BString senviron(); BString speek(); BString ssys();
+  // Hardware I/O: pins, buses and the serial port.
+  void idwrite(); void igpmode(); void ii2cbus(); void ispidev(); void ispiw();
+  void ispiconfig(); void iswrite(); void ismode();
+  double ngpin(); double nana(); double ni2cw(); double nsread(); double nsready();
+  BString si2cr(); BString sspirw();
   // Numeric and string functions of this core.
   double npopf();
   double npopb();

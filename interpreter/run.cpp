@@ -9,6 +9,8 @@
 #include "epigrams.h"
 #include "output.h"
 #include "system/basic_config.h"
+#include "system/basic_sys.h"
+#include "system/qv_io.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
 
@@ -294,7 +296,7 @@ static_assert(sizeof version_text == 22, "the version text has 21 characters");
 // (environment, settings file, audio, display, text screen, message fonts,
 // logo, sound engine and start beeps) join at the marked places.
 void Basic::basic() {
-  // Environment variables: HOSTTYPE, HOME and TERM.
+  basic_init_environment();
   init_tables();
   // Change to the root directory and read config.ini.
   basic_init_file_early();
@@ -305,6 +307,7 @@ void Basic::basic() {
   numbered_program = 1;
   inew(0);
   // Text screen in the configured mode and keyboard layout; message fonts.
+  basic_init_io();
   if (redirect_output_file < 0 && con) { con->cls(); con->locate(0, 0); }
   // The logo picture is drawn at the top right here.
   srand(qv_utick() * 160u);
