@@ -172,7 +172,13 @@ std::string fill_placeholders(std::string text) {
 }  // namespace
 
 void print_wrapped(const char *raw) {
-  int indent = cursor_column();
+  // On the screen the cursor tells the column; written to a file, the
+  // column is counted here, an escape and the letter after F or B taking
+  // none.
+  bool on_screen = redirect_output_file < 0 && con;
+  int counted = cursor_column();
+  auto column = [&]() { return on_screen ? con->x() : counted; };
+  int indent = column();
   int width = screen_width();
   std::string text = fill_placeholders(raw);
   // The text as code points, so that the wrap can step back through it.
@@ -184,27 +190,28 @@ void print_wrapped(const char *raw) {
     cps.push_back(cp);
     p = next;
   }
-  int col = indent;
-  // Where the visible characters of the current row came from in the text,
-  // and the column of its last blank (-1: none yet).
+  // For each column of the current row, the text position that filled it,
+  // and the column of the row's last blank (-1: none yet).
   std::vector<size_t> row;
   int blank_col = -1;
+  bool colour_letter = false;
   auto new_row = [&]() {
     newline();
+    counted = 0;
     for (int k = 0; k < indent; k++) c_putch(' ');
-    col = indent;
+    counted = indent;
     row.clear();
     blank_col = -1;
   };
   size_t i = 0;
   while (i < cps.size()) {
-    if (col >= width - 1) {
+    if (column() >= width - 1) {
       // The word that does not fit moves to the next row: back up to the
       // row's last blank.  A row without a blank breaks where it is.
-      if (blank_col >= 0 && blank_col < col) {
-        while (col > blank_col && !row.empty()) {
+      if (blank_col >= 0 && blank_col < column()) {
+        while (column() > blank_col && !row.empty()) {
           c_putch(8);
-          col--;
+          counted--;
           i = row.back();
           row.pop_back();
         }
@@ -218,14 +225,18 @@ void print_wrapped(const char *raw) {
     size_t at = i;
     int c = cps[i++];
     if (c == '\\' && i < cps.size()) {
-      c_putch(0x100000 + (cps[i++] & 0xFF));
+      int e = cps[i++] & 0xFF;
+      c_putch(0x100000 + e);
+      colour_letter = e == 'F' || e == 'B';
     } else if (c == '\n') {
       new_row();
     } else {
-      if (is_blank(c)) blank_col = col;
+      int before = column();
+      if (is_blank(c)) blank_col = before;
       c_putch(c);
-      row.push_back(at);
-      col = c == '\t' ? (col / 8 + 1) * 8 : col + 1;
+      if (!on_screen && !colour_letter) counted = c == '\t' ? (counted / 8 + 1) * 8 : counted + 1;
+      colour_letter = false;
+      for (int k = before; k < column(); k++) row.push_back(at);
     }
   }
   newline();

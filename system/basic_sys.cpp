@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <SDL.h>
 #include "basic.h"
 #include "events.h"
@@ -32,7 +33,8 @@ int shell_list(const std::vector<BString> &list) {
   }
   // What BASIC printed to the host's output comes before the command's own.
   fflush(stdout);
-  return system(line.c_str());
+  int status = system(line.c_str());
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 BString shell_quote(const char *word) {
