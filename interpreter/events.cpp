@@ -58,11 +58,17 @@ int qv_process_events_wait() {
 }
 
 // Waits ms milliseconds with the heartbeat running; Ctrl-C ends it early.
+// The time waited is summed from differences of the microsecond counter,
+// so neither its wrap nor a long wait ends the wait early or late.
 void qv_wait(uint32_t ms) {
-  uint32_t deadline = qv_tick() + ms;
-  while (qv_tick() < deadline) {
+  uint64_t waited = 0, total = (uint64_t)ms * 1000;
+  uint32_t last = qv_utick();
+  while (waited < total) {
     if (qv_process_events_check()) return;
     usleep(1000);
+    uint32_t now = qv_utick();
+    waited += (uint32_t)(now - last);
+    last = now;
   }
 }
 

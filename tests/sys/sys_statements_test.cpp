@@ -117,6 +117,16 @@ TEST(SysStatements, SysinfoInsideLoopsAndSubroutines) {
   EXPECT_NE(out.find("Loop stack:   1\nReturn stack: 1\n"), std::string::npos) << out;
 }
 
+TEST(SysStatements, CreditsNameEveryLinkedLibraryWithItsLicence) {
+  Session s;
+  std::string out = s.run("CREDITS");
+  EXPECT_EQ(out.find("Quorvel is based on:\n"), 0u) << out;
+  for (const char *part : {"SDL 2", "(zlib)", "FluidSynth", "libzip", "libffi", "JSON for Modern C++",
+                           "tcc", "(LGPL)", "stb"})
+    EXPECT_NE(out.find(part), std::string::npos) << part;
+  EXPECT_EQ(out.find('\\'), std::string::npos) << "escapes are consumed";
+}
+
 // ---- The environment at start-up ----
 
 struct EnvCase {
