@@ -1,5 +1,6 @@
 // HELP: reference texts of the BASIC keywords, read from one JSON file per
 // message language and shown on the console with word wrap.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +181,11 @@ void print_wrapped(const char *raw) {
   auto column = [&]() { return on_screen ? con->x() : counted; };
   int indent = column();
   int width = screen_width();
+  // A row needs room for the indent and at least one character; without it
+  // the text continues from column 0, and a screen too narrow for any wrap
+  // gets the text as it is.
+  if (indent > width - 2) indent = 0;
+  if (width < 2) width = INT32_MAX;
   std::string text = fill_placeholders(raw);
   // The text as code points, so that the wrap can step back through it.
   std::vector<int> cps;

@@ -51,6 +51,8 @@ const WrapCase wrap_cases[] = {
   // A word longer than the row breaks where the row ends.
   {"abcdefghijklmnop", 10, 0, "abcdefghi\njklmnop\n"},
   {"line one\nline two", 40, 4, ">>>>line one\n    line two\n"},
+  // No room after the starting column: the rows continue from column 0.
+  {"abc def ghi", 8, 7, ">>>>>>>\nabc\ndef ghi\n"},
   {"{MAX_SPRITES_m1} and {MAX_SPRITES}, {max_err}, {MAX_BG_m1}", 60, 0, "127 and 128, 69, 15\n"},
   {"{NO_SUCH} stays", 40, 0, "{NO_SUCH} stays\n"},
   // Escapes take no column, and one before a moved word goes with it.
@@ -61,6 +63,14 @@ const WrapCase wrap_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Wrap, ::testing::ValuesIn(wrap_cases));
+
+// A screen of one column leaves no room to wrap; the text still ends.
+TEST(Wrap, OneColumnScreen) {
+  std::string out = wrapped("abc def", 1);
+  std::string letters;
+  for (char c : out) if (c != '\n') letters += c;
+  EXPECT_EQ(letters, "abcdef");
+}
 
 TEST(Wrap, EscapesBecomeConsoleCodes) {
   struct Recorder : TextBufferConsole {

@@ -40,6 +40,8 @@ const Case sys_cases[] = {
   {"PRINT SYS$(1)", "\nSyntax error (expected audio device ID)\nOK\n"},
   {"PRINT \"[\";SYS$(1, 9999);\"]\"", "[]\nOK\n"},
   {"PRINT \"[\";SYS$(1, -1);\"]\"", "[]\nOK\n"},
+  // No audio device is open in the tests.
+  {"PRINT \"[\";SYS$(0);\"]\"", "[]\nOK\n"},
   {"SET FLAGS 1, 1", "Illegal value (from 0 to 0)\nOK\n"},
   {"SET FLAGS 0, 2", "Illegal value (from 0 to 1)\nOK\n"},
   {"SET FLAGS 0; 1", "Syntax error (expected \",\")\nOK\n"},
