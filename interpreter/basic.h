@@ -311,6 +311,19 @@ public:
   void iloadbg(); void isavebg(); void ildbmp(); void isavepcx(); void iimginfo();
   double ntilecoll(); double nsprcoll(); double nsprx(); double nspry();
   double nsprw(); double nsprh(); double nbscrx(); double nbscry();
+  // System statements: environment, memory, date and time, shell, help.
+  void iwait(); void ipoke(); void ipokew(); void ipoked(); void ipokestr();
+  void isys(); void iget(); void idate(); void iset(); void isysinfo();
+  void ihash(); void ixyzzy(); void icredits(); void icpuspeed();
+  void iboot(); void isystem(); void ishell(); void idtbload(); void ihelp();
+  double npeek(); double npeekw(); double npeekd(); double nsys();
+  double nfree(); double ntick();
+  BString senviron(); BString speek(); BString ssys();
+  // Hardware I/O: pins, buses and the serial port.
+  void idwrite(); void igpmode(); void ii2cbus(); void ispidev(); void ispiw();
+  void ispiconfig(); void iswrite(); void ismode();
+  double ngpin(); double nana(); double ni2cw(); double nsread(); double nsready();
+  BString si2cr(); BString sspirw();
   // Numeric and string functions of this core.
   double npopf();
   double npopb();

@@ -83,6 +83,17 @@ const cmd_row cmd_rows[] = {
   {I_CALL, &Basic::icall}, {I_PROC, &Basic::iproc},
   {I_DATA, &Basic::idata}, {I_READ, &Basic::iread}, {I_RESTORE, &Basic::irestore},
   {I_TRON, &Basic::itron}, {I_TROFF, &Basic::itroff}, {I_PROFILE, &Basic::iprofile},
+  // System statements, hardware I/O and help; these rows replace the placeholders above.
+  {I_BOOT, &Basic::iboot}, {I_CPUSPEED, &Basic::icpuspeed},
+  {I_CREDITS, &Basic::icredits}, {I_DATE, &Basic::idate}, {I_GET, &Basic::iget},
+  {I_GPMODE, &Basic::igpmode}, {I_HELP, &Basic::ihelp}, {I_POKED, &Basic::ipoked},
+  {I_POKEW, &Basic::ipokew}, {I_POKE, &Basic::ipoke}, {I_SET, &Basic::iset},
+  {I_SMODE, &Basic::ismode}, {I_SPICONFIG, &Basic::ispiconfig}, {I_SPIW, &Basic::ispiw},
+  {I_SWRITE, &Basic::iswrite}, {I_SYSINFO, &Basic::isysinfo},
+  {I_SYSTEM, &Basic::isystem}, {I_SYS, &Basic::isys}, {I_WAIT, &Basic::iwait},
+  {I_XYZZY, &Basic::ixyzzy}, {I_SHELL, &Basic::ishell}, {I_I2CBUS, &Basic::ii2cbus},
+  {I_SPIDEV, &Basic::ispidev}, {I_DTBLOAD, &Basic::idtbload}, {I_GPOUT, &Basic::idwrite},
+  {I_POKESTR, &Basic::ipokestr}, {TOK_HASH_LINE, &Basic::ihash},
 };
 
 const num_row num_rows[] = {
@@ -90,18 +101,18 @@ const num_row num_rows[] = {
   {I_COMPARE, &Basic::ncompare}, {I_EOF, &Basic::neof}, {I_LOC, &Basic::nloc},
   {I_LOF, &Basic::nlof},
   // Built-in functions still to come.
-  {I_ABS, &Basic::nnotyet}, {I_ANA, &Basic::nnotyet}, {I_ARGC, &Basic::nnotyet},
+  {I_ABS, &Basic::nnotyet}, {I_ANA, &Basic::nana}, {I_ARGC, &Basic::nnotyet},
   {I_ARG, &Basic::nnotyet}, {I_ASC, &Basic::nnotyet}, {I_ATN2, &Basic::nnotyet},
   {I_ATN, &Basic::nnotyet}, {I_BLEN, &Basic::nnotyet}, {I_BSCRX, &Basic::nbscrx},
   {I_BSCRY, &Basic::nbscry}, {I_COS, &Basic::nnotyet},
   {I_CSIZE, &Basic::nnotyet}, {I_DOWN, &Basic::nnotyet},
-  {I_EXP, &Basic::nnotyet}, {I_FRAME, &Basic::nnotyet}, {I_FREE, &Basic::nnotyet},
-  {I_GETSYM, &Basic::nnotyet}, {I_GPIN, &Basic::nnotyet}, {I_I2CW, &Basic::nnotyet},
+  {I_EXP, &Basic::nnotyet}, {I_FRAME, &Basic::nnotyet}, {I_FREE, &Basic::nfree},
+  {I_GETSYM, &Basic::nnotyet}, {I_GPIN, &Basic::ngpin}, {I_I2CW, &Basic::ni2cw},
   {I_INKEY, &Basic::nnotyet}, {I_INSTR, &Basic::nnotyet}, {I_INT, &Basic::nnotyet},
   {I_KEY, &Basic::nnotyet}, {I_LEFT, &Basic::nnotyet}, {I_LEN, &Basic::nnotyet},
   {I_LOG, &Basic::nnotyet},
-  {I_MAP, &Basic::nnotyet}, {I_PAD, &Basic::nnotyet}, {I_PEEKD, &Basic::nnotyet},
-  {I_PEEKW, &Basic::nnotyet}, {I_PEEK, &Basic::nnotyet}, {I_POINT, &Basic::nnotyet},
+  {I_MAP, &Basic::nnotyet}, {I_PAD, &Basic::nnotyet}, {I_PEEKD, &Basic::npeekd},
+  {I_PEEKW, &Basic::npeekw}, {I_PEEK, &Basic::npeek}, {I_POINT, &Basic::nnotyet},
   {I_POS, &Basic::nnotyet}, {I_PSIZE, &Basic::nnotyet}, {I_RET, &Basic::nnotyet},
   {I_RGB, &Basic::nnotyet}, {I_RIGHT, &Basic::nnotyet}, {I_RND, &Basic::nnotyet},
   {I_SGN, &Basic::nnotyet}, {I_SIN, &Basic::nnotyet}, {I_SPRCOLL, &Basic::nsprcoll},
@@ -109,6 +120,8 @@ const num_row num_rows[] = {
   {I_SPRY, &Basic::nspry}, {I_SQR, &Basic::nnotyet}, {I_SREADY, &Basic::nnotyet},
   {I_SREAD, &Basic::nnotyet}, {I_TAN, &Basic::nnotyet}, {I_TICK, &Basic::nnotyet},
   {I_TILECOLL, &Basic::ntilecoll}, {I_UP, &Basic::nnotyet}, {I_VAL, &Basic::nnotyet},
+  // System statements, hardware I/O and help; these rows replace the placeholders above.
+  {I_SREADY, &Basic::nsready}, {I_SREAD, &Basic::nsread}, {I_TICK, &Basic::ntick},
   {I_VPEEK, &Basic::nnotyet}, {I_MOUSEBUTTON, &Basic::nnotyet},
   {I_MOUSEDX, &Basic::nnotyet}, {I_MOUSEDY, &Basic::nnotyet},
   {I_MOUSEWHEEL, &Basic::nnotyet}, {I_MOUSEX, &Basic::nnotyet},
@@ -127,8 +140,8 @@ const str_row str_rows[] = {
   // Built-in functions still to come.
   {I_ARGSTR, &Basic::snotyet}, {I_BINSTR, &Basic::snotyet}, {I_BLEFTSTR, &Basic::snotyet},
   {I_BMIDSTR, &Basic::snotyet}, {I_BRIGHTSTR, &Basic::snotyet}, {I_CHRSTR, &Basic::snotyet},
-  {I_ENVIRONSTR, &Basic::snotyet},
-  {I_ERRORSTR, &Basic::snotyet}, {I_HEXSTR, &Basic::snotyet}, {I_I2CR, &Basic::snotyet},
+  {I_ENVIRONSTR, &Basic::senviron},
+  {I_ERRORSTR, &Basic::snotyet}, {I_HEXSTR, &Basic::snotyet}, {I_I2CR, &Basic::si2cr},
   {I_INKEYSTR, &Basic::snotyet}, {I_INSTSTR, &Basic::snotyet},
   {I_LCASESTR, &Basic::snotyet}, {I_LEFTSTR, &Basic::snotyet}, {I_MIDSTR, &Basic::snotyet},
   {I_PEEKSTR, &Basic::snotyet}, {I_RETSTR, &Basic::snotyet}, {I_RIGHTSTR, &Basic::snotyet},
@@ -140,6 +153,8 @@ const str_row str_rows[] = {
 #include "builtins.def"
 #undef NUMFUN
 #undef STRFUN
+  // System statements, hardware I/O and help; these rows replace the placeholders above.
+  {I_PEEKSTR, &Basic::speek}, {I_SPIRWSTR, &Basic::sspirw}, {I_SYSSTR, &Basic::ssys},
 };
 
 template <class F, class R, size_t N>

@@ -11,6 +11,8 @@
 #include "startup.h"
 #include "screen/tTVscreen.h"
 #include "system/basic_config.h"
+#include "system/basic_sys.h"
+#include "system/qv_io.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
 
@@ -311,7 +313,7 @@ void Basic::autoexec() {
 // (environment, settings file, audio, sound engine and start beeps) join at
 // the marked places.
 void Basic::basic() {
-  // Environment variables: HOSTTYPE, HOME and TERM.
+  basic_init_environment();
   init_tables();
   // Change to the root directory and read config.ini.
   basic_init_file_early();
@@ -324,6 +326,7 @@ void Basic::basic() {
   inew(0);
   // Text screen in the configured mode and keyboard layout; message fonts.
   startup_text_screen();
+  basic_init_io();
   startup_screen();
   // Sound engine and start beeps.
   autoexec();
