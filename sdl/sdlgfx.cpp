@@ -13,8 +13,8 @@ SDL_Window *sdl_window;
 SDL_Renderer *sdl_renderer;
 // The program's entry defines these from its options as well; these
 // weak ones serve the tests and tools that link the display without it.
-__attribute__((weak)) uint32_t sdl_flags;
-__attribute__((weak)) int sdl_user_w = 960, sdl_user_h = 540;
+uint32_t sdl_flags;
+int sdl_user_w = 960, sdl_user_h = 540;
 bool setmode_soft_reset;
 
 SDL_Rect SDLGFX::m_viewport;
