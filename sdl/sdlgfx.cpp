@@ -11,8 +11,7 @@
 SDLGFX disp;
 SDL_Window *sdl_window;
 SDL_Renderer *sdl_renderer;
-// The program's entry defines these from its options as well; these
-// weak ones serve the tests and tools that link the display without it.
+// Window flags and size; the program's options set them before init.
 uint32_t sdl_flags;
 int sdl_user_w = 960, sdl_user_h = 540;
 bool setmode_soft_reset;
