@@ -1,4 +1,5 @@
 #include "error.h"
+#include "keywords.h"
 #include <cstdio>
 #include <climits>
 
@@ -16,4 +17,13 @@ void E_VALUE(int low, int high) {
   else
     snprintf(tbuf, sizeof(tbuf), gettext("from %d to %d"), low, high);
   err_expected = tbuf;
+}
+
+void E_SYNTAX(token_t t) {
+  err = ERR_SYNTAX;
+  err_expected = nullptr;
+  if (t < kwtbl.size() && kwtbl[t]) {
+    snprintf(tbuf, sizeof(tbuf), "%s%s\"", gettext("expected \""), kwtbl[t]);
+    err_expected = tbuf;
+  }
 }

@@ -35,5 +35,7 @@ void E_VALUE(int low, int high);
 // Raise Syntax error with an "expected" detail naming the keyword of token t.
 void E_SYNTAX(token_t t);
 
-// Translation of an English message for the configured language.
-const char *gettext(const char *text);
+// Translation of an English message for the configured language.  The
+// declaration matches the C library's own gettext, so that both may be seen
+// in one file; ours is the one the program links.
+extern "C" char *gettext(const char *text) noexcept;

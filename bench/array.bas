@@ -1,0 +1,9 @@
+DIM A(100,100)
+FOR R=1 TO 300
+  FOR I=0 TO 100
+    FOR J=0 TO 100
+      A(I,J)=A(I,J)+I*J
+    NEXT
+  NEXT
+NEXT
+PRINT A(100,100)

@@ -1,0 +1,95 @@
+// The interpreter object's life and the small shared helpers.
+#include <cmath>
+#include <cstring>
+#include <cctype>
+#include "basic.h"
+
+Basic *bc = nullptr;
+
+Basic::Basic() {
+  memset(icode_buf, 0, sizeof icode_buf);
+  memset(gosub_stack, 0, sizeof gosub_stack);
+  memset(loop_stack, 0, sizeof loop_stack);
+  memset(num_arg_stack, 0, sizeof num_arg_stack);
+  // Native-code state (the call machine and the base unit of the module
+  // list) is created here once native code is part of the system.
+}
+
+Basic::~Basic() {
+  free(program);
+  free(procs);
+  free(labels);
+}
+
+int64_t to_int64(double d) {
+  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return INT64_MIN;
+  return (int64_t)d;
+}
+
+uint64_t to_uint64(double d) {
+  if (!(d >= -9223372036854775808.0 && d < 18446744073709551616.0)) return 1ull << 63;
+  if (d < 0) return (uint64_t)(int64_t)d;
+  return (uint64_t)d;
+}
+
+int32_t to_int32(double d) {
+  if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
+  return (int32_t)d;
+}
+
+int VarNames::assign(const char *name, bool in_program) {
+  for (uint32_t i = 0; i < count; i++) {
+    if (strcasecmp(names[i], name) == 0) {
+      if (in_program && program_count <= i) program_count = i + 1;
+      return (int)i;
+    }
+  }
+  if (capacity < count + 1) {
+    char **nn = (char **)realloc(names, sizeof(char *) * (count + 1));
+    if (!nn) { err = ERR_OOM; return -1; }
+    names = nn;
+    names[count] = nullptr;
+    capacity = count + 1;
+  }
+  names[count] = strdup(name);
+  if (!names[count]) { err = ERR_OOM; return -1; }
+  count++;
+  if (in_program) program_count = count;
+  return (int)(count - 1);
+}
+
+void VarNames::truncate(uint32_t n) {
+  for (uint32_t i = n; i < count; i++) { free(names[i]); names[i] = nullptr; }
+  if (n < count) count = n;
+  if (program_count > count) program_count = count;
+}
+
+bool NumVariables::reserve(unsigned n) {
+  if (n == 0) { free(var); var = nullptr; count = 0; return false; }
+  double *nv = (double *)realloc(var, sizeof(double) * n);
+  if (!nv) { free(var); var = nullptr; count = 0; err = ERR_OOM; return true; }
+  var = nv;
+  for (uint32_t i = count; i < n; i++) var[i] = 0;
+  count = n;
+  return false;
+}
+
+// The statement ends at the current token.
+bool Basic::end_of_statement() {
+  token_t t = *cur_token;
+  return t == I_APOST || t == I_COLON || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF;
+}
+
+void Basic::ecom() { err = ERR_COM; }
+void Basic::esyntax() { cur_token--; err = ERR_SYNTAX; }
+void Basic::eunimp() { err = ERR_NOT_SUPPORTED; }
+void Basic::iflash() { err = ERR_NOT_SUPPORTED; }
+double Basic::nnotyet() { err = ERR_NOT_SUPPORTED; return 0; }
+BString Basic::snotyet() { err = ERR_NOT_SUPPORTED; return BString(); }
+void Basic::inil() {}
+void Basic::iclt() {}
+void Basic::iskip() {
+  while (*cur_token != TOK_EOL) cur_token++;
+}
+void Basic::ilabel() { cur_token++; }
+void Basic::iendif() {}

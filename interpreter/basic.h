@@ -1,0 +1,306 @@
+// The interpreter object: program store, variables, stacks and the handlers
+// of the statements, functions and commands.
+#pragma once
+#include <csetjmp>
+#include <cstdint>
+#include <new>
+#include <vector>
+#include <unordered_map>
+#include "BString.h"
+#include "error.h"
+#include "keywords.h"
+#include "basic_var.h"
+
+#define SIZE_LINE 256
+#define SIZE_IBUF 256
+#define SIZE_GSTK 64
+#define SIZE_LSTK 64
+#define SIZE_ARGS 64
+#define MAX_RET 4
+#define NO_PROC 255
+#define LINE_END_NUMBER 4294967295u
+
+struct gosub_frame_t {
+  uint32_t *line;
+  uint32_t *token;
+  uint32_t num_args;
+  uint32_t str_args;
+  uint32_t proc;
+};
+
+struct loop_entry_t {
+  uint32_t *line;
+  uint32_t *token;
+  double limit;
+  double step;
+  int32_t var;    // FOR variable index; -1 DO, -2 WHILE
+  uint8_t local;
+};
+#define LOOP_DO (-1)
+#define LOOP_WHILE (-2)
+
+struct label_t {
+  uint32_t *line;
+  uint32_t *token;
+};
+
+struct proc_t {
+  uint32_t *line;
+  uint32_t *token;
+  // Variable name indexes, kept whole so that names 256 apart stay apart.
+  uint32_t num_params[32];
+  uint32_t str_params[32];
+  uint32_t num_locals[32];
+  uint32_t str_locals[32];
+  uint8_t num_param_count, str_param_count, num_local_count, str_local_count;
+  uint32_t prof_start;
+  uint32_t prof_total;
+};
+
+class Basic;
+typedef void (Basic::*cmd_t)();
+typedef double (Basic::*numfun_t)();
+typedef BString (Basic::*strfun_t)();
+
+class Basic {
+public:
+  enum encoding_t { UTF8 = 0, CP437 = 1, AMSTRADCPC = 2, PETASCII = 3 };
+
+  uint8_t numbered_program = 1;
+  uint32_t icode_buf[SIZE_IBUF];
+  int32_t program_size = 0;
+
+  NumVariables nvar;
+  VarNames nvar_names;
+  StringVariables svar;
+  VarNames svar_names;
+  NumArrayVariables<double> num_arr;
+  VarNames num_arr_names;
+  StringArrayVariables<BString> str_arr;
+  VarNames str_arr_names;
+  BasicListVariables<BString> str_lst;
+  VarNames str_lst_names;
+  BasicListVariables<double> num_lst;
+  VarNames num_lst_names;
+
+  VarNames proc_names;
+  int32_t procs_count = 0;
+  proc_t *procs = nullptr;
+
+  VarNames label_names;
+  int32_t labels_count = 0;
+  label_t *labels = nullptr;
+
+  uint32_t *program = nullptr;
+  uint32_t *cur_line = nullptr;
+  uint32_t *cur_token = nullptr;
+
+  gosub_frame_t gosub_stack[SIZE_GSTK];
+  uint32_t gosub_sp = 0;
+  double num_arg_stack[SIZE_ARGS];
+  uint32_t num_arg_sp = 0;
+  BString str_arg_stack[SIZE_ARGS];
+  uint32_t str_arg_sp = 0;
+  loop_entry_t loop_stack[SIZE_LSTK];
+  uint32_t loop_sp = 0;
+
+  struct { uint32_t *line; uint32_t *token; } cont_pos = {nullptr, nullptr};
+
+  double ret_num[MAX_RET] = {0, 0, 0, 0};
+  BString ret_str[MAX_RET];
+
+  struct {
+    uint8_t enabled;
+    uint32_t *handler_line, *handler_token;
+    uint32_t *resume_line, *resume_token;
+  } on_error_handler = {0, nullptr, nullptr, nullptr, nullptr};
+  uint8_t in_module_call = 0;
+  uint8_t ignore_math_errors = 0;
+
+  struct { uint32_t *line; uint32_t *token; bool in_list; } data_pos = {nullptr, nullptr, false};
+
+  void *call_vm = nullptr;
+  jmp_buf jump_buffer;
+
+  Basic();
+  ~Basic();
+
+  // Start-up and loops.
+  void basic();
+  void toploop();
+  int icom();
+  uint8_t irun(uint32_t *line = nullptr, bool cont = false, bool clear = true,
+               uint32_t *token = nullptr);
+  uint32_t *iexe(uint32_t min_depth = 0);
+  uint8_t exec(const char *path);
+  void exec_sub(const char *path);
+  void autoexec();
+  void clear_execution_state(bool clear_vars);
+  void error(uint8_t direct = 0);
+  // Stores a typed or loaded line; words 1 and 2 of icode_buf hold the
+  // line number as a double.
+  void inslist();
+  // Runs one typed line: stored when numbered, executed otherwise.
+  void enterLine();
+
+  // Tokeniser and lister.
+  int toktoi(bool program_mode = true);
+  int putlist(uint32_t *ip, uint8_t devno = 0);
+  void recalc_indent();
+
+  // Program store.
+  int32_t list_free();
+  uint32_t *getlp(uint32_t lineno);
+  uint32_t *getlpByLineNum(uint32_t lineno);
+  uint32_t *program_end();
+  void inew(uint8_t mode = 0);
+  bool get_range(uint32_t &start, uint32_t &end);
+  void ilist(uint8_t devno = 0, BString *search = nullptr, bool show_lines = true);
+  uint32_t getPrevLineNo(uint32_t lineno);
+  uint32_t getNextLineNo(uint32_t lineno);
+  char *getLineStr(uint32_t lineno, uint8_t devno = 3);
+  // Positions into the store go stale when lines move: the jump index and
+  // skip caches are dropped, and so are the return, loop and argument
+  // stacks and the error trap, so that no RETURN, NEXT or trapped error can
+  // continue at a position that no longer holds what it did.
+  void program_changed() {
+    line_index_valid = false;
+    changes_seen = true;
+    for (auto &c : skip_cache) c.clear();
+    gosub_sp = loop_sp = num_arg_sp = str_arg_sp = 0;
+    on_error_handler.enabled = 0;
+    on_error_handler.resume_line = nullptr;
+    data_pos.line = data_pos.token = nullptr;
+    if (program) cur_line = program;
+  }
+
+  // Program text files.
+  bool loadPrgText(const char *fname, uint8_t newmode = 0, encoding_t enc = UTF8);
+  void transcodeLineToUTF8(char *line, encoding_t enc);
+  uint8_t do_save(const char *fname);
+  bool ilrun();
+  BString getParamFname();
+  bool load_text(const char *fname, uint8_t newmode, encoding_t enc);
+  uint8_t load_error = 0;  // the error of the last failed load
+
+  // Expressions.
+  double iexp();
+  double iand();
+  double irel();
+  double iplus();
+  double imul();
+  double ivalue();
+  BString istrexp();
+  BString istrvalue();
+  double irel_string();
+  double nsvar_a(BString &s);
+  bool is_strexp();
+  double getparam();
+  uint8_t getParam(int &prm, token_t next_token);
+  uint8_t getParam(int &prm, int v_min, int v_max, token_t next_token);
+  uint8_t getParam(uint32_t &prm, token_t next_token);
+  uint8_t getParam(uint32_t &prm, uint32_t v_min, uint32_t v_max, token_t next_token);
+  uint8_t getParam(double &prm, token_t next_token);
+  uint8_t getParam(double &prm, double v_min, double v_max, token_t next_token);
+  int get_array_dims(int *idx);
+  bool end_of_statement();
+
+  // Variables.
+  void set_svar(bool local);
+  double *get_lvar(uint32_t name);
+  BString *get_lsvar(uint32_t name);
+  double *numlist_elem();
+  BString *strlist_elem();
+  void assign_byte(BString &s);
+
+  // Output.
+  void iprint(uint8_t devno = 0, uint8_t nonewln = 0);
+
+  // Control flow helpers.
+  void do_goto(uint32_t line);
+  void do_gosub(uint32_t line);
+  void do_gosub_p(uint32_t *lp, uint32_t *ip);
+  void on_go(bool is_gosub, int cas);
+  void initialize_label_pointers();
+  void initialize_proc_pointers();
+  uint32_t *getELSEptr(uint32_t *from, bool endif_only = false, int depth = 1);
+  uint32_t *getWENDptr(uint32_t *from);
+  bool skip_branch(uint32_t *from, bool endif_only);
+  bool label_target(uint32_t *&line, uint32_t *&token);
+  uint32_t *jump_line(uint32_t lineno);
+  // TRON prints the number of every line that starts; tracing arrives with
+  // the profiling tools.
+  void trace_line() {}
+  void resolve_target(bool &found, uint32_t *&lp, uint32_t *&ip);
+
+  // Statement handlers (rows of the dispatch table).
+#define CMD(name) void name();
+#include "basic_handlers.def"
+#undef CMD
+  // Numeric and string functions of this core.
+  double npopf();
+  double npopb();
+  BString spopf();
+  BString spopb();
+  double nfn();
+  double nnotyet();
+  BString snotyet();
+
+  // Dispatch tables, indexed by token.
+  static std::vector<cmd_t> funtbl;
+  static std::vector<numfun_t> numfuntbl;
+  static std::vector<strfun_t> strfuntbl;
+  static void init_tables();
+
+private:
+  double ivalue_atom();
+  bool simple_atom(double &v, const bool *table);
+  double pop_num(bool front);
+  BString pop_str(bool front);
+  double *numvar_target(bool &ok);
+  uint32_t num_target_index();
+  void do_list_assign(bool numeric);
+  uint8_t skip_to_end_of_list();
+  std::unordered_map<uint32_t, uint32_t> line_index;
+  // Where the skips of IF, ELSE and WHILE land, by their start position:
+  // 0 to ELSE or ENDIF, 1 to ENDIF, 2 to behind WEND.  Valid until the
+  // program changes.
+  struct skip_t { uint32_t *line, *token; };
+  std::unordered_map<const uint32_t *, skip_t> skip_cache[3];
+  bool line_index_valid = false;
+public:
+  bool changes_seen = false;  // set by program_changed
+private:
+  void build_line_index();
+  uint32_t *scan_else(uint32_t *from, bool endif_only, int depth);
+  uint32_t *scan_wend(uint32_t *from);
+};
+
+extern Basic *bc;
+extern int8_t indent_level;
+void recalc_indent_line(uint32_t *lp);
+
+// Keyword lookup and identifier parsing used by the tokeniser.
+int lookup(const char *str);
+uint8_t parse_identifier(const char *ptr, char *buf);
+uint16_t hex2value(char c);
+bool sstyle(token_t code, const token_t *l, int sz);
+
+// Reads the double of a number literal (two words, low word first).
+static inline double get_number(const uint32_t *p) {
+  uint64_t v = (uint64_t)p[0] | ((uint64_t)p[1] << 32);
+  double d;
+  __builtin_memcpy(&d, &v, sizeof d);
+  return d;
+}
+static inline void put_number(uint32_t *p, double d) {
+  uint64_t v;
+  __builtin_memcpy(&v, &d, sizeof v);
+  p[0] = (uint32_t)v;
+  p[1] = (uint32_t)(v >> 32);
+}
+
+// Conversions with fixed results for NaN and values out of range.
+int64_t to_int64(double d);     // NaN and out of range: INT64_MIN
+uint64_t to_uint64(double d);   // NaN, below -2^63, 2^64 up: 2^63
+int32_t to_int32(double d);     // NaN and out of range: INT32_MIN

@@ -1,0 +1,371 @@
+// Atoms, string expressions and the operand helpers of the evaluator.
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include "basic.h"
+
+bool Basic::is_strexp() {
+  token_t t = *cur_token;
+  if (t < strfuntbl.size() && strfuntbl[t]) return true;
+  switch (t) {
+  case I_STRSTR: case TOK_STRING: case TOK_STRARRAY: case TOK_STRLIST:
+  case I_ERRORSTR: case I_INPUTSTR:
+    return true;
+  case TOK_STRVAR: case TOK_LOCAL_STRVAR:
+    return cur_token[2] != I_LBRACKET;
+  default:
+    return false;
+  }
+}
+
+int Basic::get_array_dims(int *idx) {
+  int n = 0;
+  for (;;) {
+    if (getParam(idx[n], TOK_NONE)) return -1;
+    n++;
+    if (*cur_token == I_CLOSEPAR) { cur_token++; return n; }
+    if (n == 4) {
+      E_SYNTAX(I_CLOSEPAR);
+      return -1;
+    }
+    if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return -1; }
+    cur_token++;
+  }
+}
+
+// The element of a list token whose index word cur_token points at.
+double *Basic::numlist_elem() {
+  BasicList<double> *l = num_lst.var[*cur_token++];
+  int idx[4];
+  int n = get_array_dims(idx);
+  if (n < 0) return nullptr;
+  if (n != 1) { err = ERR_SYNTAX; err_expected = gettext("invalid list index"); return nullptr; }
+  double *p = l->at(idx[0]);
+  if (!p) err = ERR_SOR;
+  return p;
+}
+
+BString *Basic::strlist_elem() {
+  BasicList<BString> *l = str_lst.var[*cur_token++];
+  int idx[4];
+  int n = get_array_dims(idx);
+  if (n < 0) return nullptr;
+  if (n != 1) { err = ERR_SYNTAX; err_expected = gettext("invalid list index"); return nullptr; }
+  BString *p = l->at(idx[0]);
+  if (!p) err = ERR_SOR;
+  return p;
+}
+
+double Basic::ivalue_atom() {
+  token_t t = *cur_token;
+  // The commonest atoms first; none of them is a function or a string.
+  if (t == TOK_NUMVAR) {
+    cur_token += 2;
+    return nvar.var[cur_token[-1]];
+  }
+  if (t == TOK_NUMBER) {
+    cur_token += 3;
+    return get_number(cur_token - 2);
+  }
+  if (t < numfuntbl.size() && numfuntbl[t]) {
+    cur_token++;
+    return (this->*numfuntbl[t])();
+  }
+  if (is_strexp()) return irel_string();
+  switch (t) {
+  case I_OPENPAR:
+    return getparam();
+  case I_CHAR: case I_CMD: case I_PLAY: case I_SYS: case I_VREG:
+    // The numeric forms of these statements come with their subsystems.
+    cur_token++;
+    err = ERR_NOT_SUPPORTED;
+    return 0;
+  case I_FN:
+    cur_token++;
+    return nfn();
+  case TOK_HEXNUM:
+    cur_token += 2;
+    return (double)cur_token[-1];
+  case TOK_NUMBER:
+    cur_token += 3;
+    return get_number(cur_token - 2);
+  case TOK_LOCAL_NUMVAR: {
+    cur_token++;
+    double *p = get_lvar(*cur_token++);
+    return err ? 0 : *p;
+  }
+  case TOK_NUMVAR:
+    cur_token += 2;
+    return nvar.var[cur_token[-1]];
+  case TOK_NUMARRAY: {
+    cur_token++;
+    NumArray<double> *a = num_arr.var[*cur_token++];
+    int idx[4];
+    int n = get_array_dims(idx);
+    if (n < 0) return 0;
+    double v = *a->var(n, idx);
+    return err ? 0 : v;
+  }
+  case TOK_NUMLIST: {
+    cur_token++;
+    double *p = numlist_elem();
+    return p ? *p : 0;
+  }
+  case TOK_STRVAR: {
+    cur_token++;
+    BString &s = *svar.var[*cur_token++];
+    return nsvar_a(s);
+  }
+  case TOK_LOCAL_STRVAR: {
+    cur_token++;
+    BString *s = get_lsvar(*cur_token++);
+    if (err) return 0;
+    return nsvar_a(*s);
+  }
+  case TOK_NATIVE_CALL:
+    // Native calls come with native code.
+    err = ERR_NOT_SUPPORTED;
+    return 0;
+  default:
+    err = ERR_SYNTAX;
+    err_expected = gettext("expected numeric expression");
+    return 0;
+  }
+}
+
+// A string comparison or a byte of a string expression, as a number.
+double Basic::irel_string() {
+  BString lhs = istrexp();
+  if (err) return -1;
+  token_t t = *cur_token++;
+  switch (t) {
+  case I_EQ: case I_NEQ: case I_NEQ2: {
+    BString rhs = istrexp();
+    if (err) return -1;
+    bool eq = lhs.equals(rhs);
+    return (t == I_EQ) == eq ? -1 : 0;
+  }
+  case I_LT: case I_GT: {
+    BString rhs = istrexp();
+    if (err) return -1;
+    return (t == I_LT ? lhs < rhs : lhs > rhs) ? -1 : 0;
+  }
+  case I_LBRACKET: {
+    int32_t i = to_int32(iexp());
+    if (err) return -1;
+    if (*cur_token != I_RBRACKET) { E_SYNTAX(I_RBRACKET); return -1; }
+    cur_token++;
+    if (i < 0 || (uint32_t)i >= lhs.length()) return 0;
+    return (double)(signed char)lhs[(unsigned)i];
+  }
+  default:
+    cur_token--;
+    err = ERR_TYPE;
+    return -1;
+  }
+}
+
+double Basic::nsvar_a(BString &s) {
+  if (*cur_token != I_LBRACKET) { E_SYNTAX(I_LBRACKET); return 0; }
+  cur_token++;
+  int i;
+  if (getParam(i, 0, (int)s.length(), I_RBRACKET)) return 0;
+  return (double)(unsigned char)s[(unsigned)i];
+}
+
+BString Basic::istrexp() {
+  BString value = istrvalue();
+  if (err) return BString();
+  while (*cur_token == I_PLUS) {
+    cur_token++;
+    BString tmp = istrvalue();
+    if (err) return BString();
+    if (!value.concat(tmp)) { err = ERR_OOM; return BString(); }
+  }
+  return value;
+}
+
+BString Basic::istrvalue() {
+  token_t t = *cur_token;
+  BString value;
+  if (t < strfuntbl.size() && strfuntbl[t]) {
+    cur_token++;
+    value = (this->*strfuntbl[t])();
+  } else {
+    switch (t) {
+    case TOK_LOCAL_STRVAR: {
+      cur_token++;
+      BString *p = get_lsvar(*cur_token++);
+      if (!err) value = *p;
+      break;
+    }
+    case TOK_STRING: {
+      uint32_t n = cur_token[1];
+      const uint32_t *p = cur_token + 2;
+      cur_token += 2 + n;
+      if (!value.reserve(n)) { err = ERR_OOM; break; }
+      char *b = value.wbuffer();
+      for (uint32_t i = 0; i < n; i++) b[i] = (char)p[i];
+      value.setLength(n);
+      break;
+    }
+    case TOK_STRARRAY: {
+      cur_token++;
+      StringArray<BString> *a = str_arr.var[*cur_token++];
+      int idx[4];
+      int n = get_array_dims(idx);
+      if (n < 0) break;
+      BString *e = a->var(n, idx);
+      if (!err) value = *e;
+      break;
+    }
+    case TOK_STRLIST: {
+      cur_token++;
+      BString *e = strlist_elem();
+      if (e) value = *e;
+      break;
+    }
+    case TOK_STRVAR:
+      cur_token++;
+      value = *svar.var[*cur_token++];
+      break;
+    case TOK_NATIVE_CALL:
+      err = ERR_NOT_SUPPORTED;
+      break;
+    default: {
+      // Find out whether a number stands here, for the right message.
+      err = 0;
+      iexp();
+      if (err) {
+        err = ERR_SYNTAX;
+        err_expected = gettext("expected string expression");
+      } else {
+        err = ERR_TYPE;
+      }
+      break;
+    }
+    }
+  }
+  if (err) return BString();
+  return value;
+}
+
+double Basic::getparam() {
+  if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return 0; }
+  cur_token++;
+  if (err) return 0;
+  double v = iexp();
+  if (err) return 0;
+  if (*cur_token != I_CLOSEPAR) { err = ERR_PAREN; return 0; }
+  cur_token++;
+  return v;
+}
+
+// Consumes the separator after an operand.
+static inline uint8_t check_sep(uint32_t *&cur, token_t sep) {
+  if (sep == TOK_NONE) return 0;
+  if (*cur++ != sep) E_SYNTAX(sep);
+  return err;
+}
+
+uint8_t Basic::getParam(int &prm, token_t next_token) {
+  prm = to_int32(iexp());
+  if (err) return err;
+  return check_sep(cur_token, next_token);
+}
+
+uint8_t Basic::getParam(int &prm, int v_min, int v_max, token_t next_token) {
+  prm = to_int32(iexp());
+  if (!err && (prm < v_min || prm > v_max)) { E_VALUE(v_min, v_max); return err; }
+  if (next_token != TOK_NONE) {
+    if (*cur_token++ != next_token) E_SYNTAX(next_token);
+  }
+  return err;
+}
+
+uint8_t Basic::getParam(uint32_t &prm, token_t next_token) {
+  prm = (uint32_t)to_int64(iexp());
+  if (err) return err;
+  return check_sep(cur_token, next_token);
+}
+
+uint8_t Basic::getParam(uint32_t &prm, uint32_t v_min, uint32_t v_max, token_t next_token) {
+  prm = (uint32_t)to_int64(iexp());
+  if (!err && (prm < v_min || prm > v_max)) { E_VALUE((int)v_min, (int)v_max); return err; }
+  if (next_token != TOK_NONE) {
+    if (*cur_token++ != next_token) E_SYNTAX(next_token);
+  }
+  return err;
+}
+
+uint8_t Basic::getParam(double &prm, token_t next_token) {
+  prm = iexp();
+  if (err) return err;
+  if (next_token == TOK_NONE) return 0;
+  if (*cur_token++ != next_token) {
+    if (next_token == I_OPENPAR || next_token == I_CLOSEPAR) err = ERR_PAREN;
+    else E_SYNTAX(next_token);
+  }
+  return err;
+}
+
+uint8_t Basic::getParam(double &prm, double v_min, double v_max, token_t next_token) {
+  prm = iexp();
+  if (!err && (prm < v_min || prm > v_max)) {
+    E_VALUE(to_int32(v_min), to_int32(v_max));
+    return err;
+  }
+  if (next_token != TOK_NONE) {
+    if (*cur_token++ != next_token) E_SYNTAX(next_token);
+  }
+  return err;
+}
+
+// FN calls a procedure as a function; procedures are still to come.
+double Basic::nfn() {
+  cur_token++;  // the procedure index
+  err = ERR_NOT_SUPPORTED;
+  return 0;
+}
+
+namespace {
+// The procedure of the top frame, or null with error 49 (no procedure) or
+// 8 (an index past the table).
+proc_t *top_proc(Basic *b) {
+  if (b->gosub_sp == 0 || b->gosub_stack[b->gosub_sp - 1].proc == NO_PROC) { err = ERR_GLOBAL; return nullptr; }
+  uint32_t idx = b->gosub_stack[b->gosub_sp - 1].proc;
+  if (idx >= (uint32_t)b->procs_count) { err = ERR_ASTKOF; return nullptr; }
+  return &b->procs[idx];
+}
+
+// The storage of a local name: the procedure's parameter, or a local on the
+// argument stack above the parameters, registered on first use.
+template <class T>
+T *local_storage(T *stack, uint32_t sp, uint32_t args, uint32_t name, const uint32_t *params,
+                 uint8_t param_count, uint32_t *locals, uint8_t &local_count) {
+  for (int i = 0; i < param_count; i++)
+    if (params[i] == name) return &stack[sp - args + i];
+  int k = 0;
+  while (k < local_count && locals[k] != name) k++;
+  if (k == local_count) {
+    if (k >= 32) { err = ERR_ASTKOF; return &stack[0]; }
+    locals[local_count++] = name;
+  }
+  if (sp + k >= SIZE_ARGS) { err = ERR_ASTKOF; return &stack[0]; }
+  return &stack[sp + k];
+}
+}  // namespace
+
+double *Basic::get_lvar(uint32_t name) {
+  proc_t *p = top_proc(this);
+  if (!p) return &num_arg_stack[0];
+  return local_storage(num_arg_stack, num_arg_sp, gosub_stack[gosub_sp - 1].num_args, name,
+                       p->num_params, p->num_param_count, p->num_locals, p->num_local_count);
+}
+
+BString *Basic::get_lsvar(uint32_t name) {
+  proc_t *p = top_proc(this);
+  if (!p) return &str_arg_stack[0];
+  return local_storage(str_arg_stack, str_arg_sp, gosub_stack[gosub_sp - 1].str_args, name,
+                       p->str_params, p->str_param_count, p->str_locals, p->str_local_count);
+}

@@ -1,0 +1,191 @@
+// The numeric levels of the expression evaluator.
+#include <cmath>
+#include "basic.h"
+
+namespace {
+// Tokens that continue an expression after an atom, by level: a value
+// followed by none of them is the whole expression.
+struct OperatorTable {
+  bool any[TOK_HASH_LINE + 1] = {};
+  bool mul[TOK_HASH_LINE + 1] = {};
+  OperatorTable() {
+    for (token_t t : {I_OR, I_EOR, I_AND, I_PLUS, I_MINUS, I_EQ, I_NEQ, I_NEQ2, I_LT, I_LTE,
+                      I_GT, I_GTE, I_MUL, I_DIV, I_MOD, I_LSHIFT, I_RSHIFT, I_POW, I_LBRACKET})
+      any[t] = true;
+    for (token_t t : {I_MUL, I_DIV, I_MOD, I_LSHIFT, I_RSHIFT, I_POW, I_LBRACKET}) mul[t] = true;
+  }
+} ops;
+
+inline bool continues(const bool *table, token_t t) { return t <= TOK_HASH_LINE && table[t]; }
+}  // namespace
+
+// A variable or number that no operator follows needs none of the levels.
+// Returns true with the value when that is so.
+inline bool Basic::simple_atom(double &v, const bool *table) {
+  token_t t = *cur_token;
+  if (t == TOK_NUMVAR) {
+    if (continues(table, cur_token[2])) return false;
+    v = nvar.var[cur_token[1]];
+    // A stored infinity or NaN takes the full path and its check.
+    if (!std::isfinite(v) && !ignore_math_errors) return false;
+    cur_token += 2;
+    return true;
+  }
+  if (t == TOK_NUMBER) {
+    if (continues(table, cur_token[3])) return false;
+    v = get_number(cur_token + 1);
+    if (!std::isfinite(v) && !ignore_math_errors) return false;
+    cur_token += 3;
+    return true;
+  }
+  return false;
+}
+
+__attribute__((flatten)) double Basic::iexp() {
+  double value;
+  if (simple_atom(value, ops.any)) return value;
+  value = iand();
+  if (err) return -1;
+  for (;;) {
+    token_t t = *cur_token;
+    if (t != I_OR && t != I_EOR) return value;
+    cur_token++;
+    double tmp = iand();
+    if (err) return -1;
+    int64_t a = to_int64(value), b = to_int64(tmp);
+    value = (double)(t == I_OR ? (a | b) : (a ^ b));
+  }
+}
+
+// NOT takes the operand at the comparison level and then lets an AND chain
+// go on, so NOT a AND b is (NOT a) AND b.
+double Basic::iand() {
+  double value;
+  if (*cur_token == I_NOT) {
+    cur_token++;
+    double v = irel();
+    if (err) return -1;
+    value = (double)~to_int64(v);
+  } else {
+    value = irel();
+    if (err) return -1;
+  }
+  while (*cur_token == I_AND) {
+    cur_token++;
+    double tmp = iand();
+    if (err) return -1;
+    value = (double)(to_int64(value) & to_int64(tmp));
+  }
+  return value;
+}
+
+double Basic::iplus() {
+  double value = imul();
+  if (err) return -1;
+  for (;;) {
+    token_t t = *cur_token;
+    if (t != I_PLUS && t != I_MINUS) break;
+    cur_token++;
+    double rhs;
+    if (!simple_atom(rhs, ops.mul)) {
+      rhs = imul();
+      if (err) return -1;
+    }
+    value = t == I_PLUS ? value + rhs : value - rhs;
+  }
+  if (!ignore_math_errors && !std::isfinite(value)) {
+    err = std::isnan(value) ? ERR_FP : ERR_DIVBY0;
+    return -1;
+  }
+  return value;
+}
+
+double Basic::irel() {
+  double value = iplus();
+  if (err) return -1;
+  for (;;) {
+    token_t t = *cur_token;
+    switch (t) {
+    case I_EQ: case I_NEQ: case I_NEQ2: case I_LT: case I_LTE: case I_GT: case I_GTE:
+      break;
+    default:
+      return value;
+    }
+    cur_token++;
+    double tmp = iplus();
+    if (err) return -1;
+    bool r;
+    switch (t) {
+    case I_EQ: r = value == tmp; break;
+    case I_NEQ: case I_NEQ2: r = value != tmp; break;
+    case I_LT: r = value < tmp; break;
+    case I_LTE: r = value <= tmp; break;
+    case I_GT: r = value > tmp; break;
+    default: r = value >= tmp; break;
+    }
+    value = r ? -1 : 0;
+  }
+}
+
+double Basic::imul() {
+  while (*cur_token == I_PLUS) cur_token++;
+  if (*cur_token == I_MINUS) {
+    cur_token++;
+    double v = imul();
+    if (err) return -1;
+    return 0 - v;
+  }
+  double value = ivalue();
+  if (err) return -1;
+  for (;;) {
+    token_t t = *cur_token;
+    double tmp;
+    switch (t) {
+    case I_MUL:
+      cur_token++;
+      value *= ivalue();
+      if (err) return -1;
+      break;
+    case I_DIV:
+      cur_token++;
+      tmp = ivalue();
+      if (err) return -1;
+      value /= tmp;
+      break;
+    case I_MOD: {
+      cur_token++;
+      tmp = ivalue();
+      if (err) return -1;
+      int64_t a = to_int64(value), b = to_int64(tmp);
+      // A zero divisor has no remainder; INT64_MIN by -1 overflows the
+      // division but its remainder is 0.
+      if (b == 0) { err = ERR_DIVBY0; return -1; }
+      value = b == -1 ? 0.0 : (double)(a % b);
+      break;
+    }
+    case I_LSHIFT:
+    case I_RSHIFT: {
+      cur_token++;
+      tmp = ivalue();
+      if (err) return -1;
+      uint64_t a = to_uint64(value), n = to_uint64(tmp) & 63;
+      value = (double)(t == I_LSHIFT ? (a << n) : (a >> n));
+      break;
+    }
+    default:
+      return value;
+    }
+  }
+}
+
+double Basic::ivalue() {
+  double value = ivalue_atom();
+  if (err) return -1;
+  if (*cur_token == I_POW) {
+    cur_token++;
+    double e = ivalue();  // right to left: 2^3^2 is 2^9
+    if (err) return -1;
+    value = pow(value, e);
+  }
+  return value;
+}

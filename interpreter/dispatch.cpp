@@ -1,0 +1,131 @@
+// The dispatch tables: which handler runs for each token.  Statements,
+// numeric functions and string functions each get one table indexed by
+// token; rows of statements that a later part of the system provides point
+// at eunimp (error 37) so that the tables keep their shape meanwhile.
+#include "basic.h"
+
+std::vector<cmd_t> Basic::funtbl;
+std::vector<numfun_t> Basic::numfuntbl;
+std::vector<strfun_t> Basic::strfuntbl;
+
+namespace {
+
+struct cmd_row { token_t tok; cmd_t fn; };
+struct num_row { token_t tok; numfun_t fn; };
+struct str_row { token_t tok; strfun_t fn; };
+
+const cmd_row cmd_rows[] = {
+  // Core statements.
+  {I_APPEND, &Basic::iappend}, {I_CLEAR, &Basic::iclear}, {I_CLS, &Basic::icls},
+  {I_CLT, &Basic::iclt}, {I_DELETE, &Basic::idelete}, {I_DIM, &Basic::idim},
+  {I_DO, &Basic::ido}, {I_EDIT, &Basic::iedit}, {I_ELSE, &Basic::ielse},
+  {I_ENDIF, &Basic::iendif}, {I_END, &Basic::iend}, {I_ERROR, &Basic::ierror},
+  {I_EXEC, &Basic::iexec}, {I_FOR, &Basic::ifor}, {I_GOSUB, &Basic::igosub},
+  {I_GOTO, &Basic::igoto}, {I_IF, &Basic::iif}, {I_INPUT, &Basic::iinput},
+  {I_LET, &Basic::ilet}, {I_LOOP, &Basic::iloop}, {I_MERGE, &Basic::imerge},
+  {I_NEXT, &Basic::inext}, {I_ON, &Basic::ion}, {I_PREPEND, &Basic::iprepend},
+  {I_RETURN, &Basic::ireturn}, {I_SAVE, &Basic::isave}, {I_SEARCH, &Basic::isearch},
+  {I_SPRINT, &Basic::isprint}, {I_STOP, &Basic::istop}, {I_WEND, &Basic::iwend},
+  {I_WHILE, &Basic::iwhile}, {I_EXIT, &Basic::iexit},
+  {I_LABEL, &Basic::ilabel}, {I_APOST, &Basic::iskip}, {I_REM, &Basic::iskip},
+  {I_COLON, &Basic::inil}, {I_QUEST, &Basic::iprint_}, {I_PRINT, &Basic::iprint_},
+  {I_CHAIN, &Basic::imerge}, {I_CONT, &Basic::ecom}, {I_FLASH, &Basic::ecom},
+  {I_FORMAT, &Basic::ecom}, {I_RENUM, &Basic::ecom}, {I_LIST, &Basic::ilist_},
+  {I_LOAD, &Basic::ilrun_}, {I_NEW, &Basic::inew_}, {I_REDRAW, &Basic::irefresh},
+  {I_RUN, &Basic::irun_}, {TOK_IMPLICIT_ENDIF, &Basic::iendif},
+  {TOK_LOCAL_STRVAR, &Basic::ilsvar}, {TOK_LOCAL_NUMVAR, &Basic::ilvar},
+  {TOK_NUMLIST, &Basic::inumlst}, {TOK_NUMLIST_REF, &Basic::inumlstref},
+  {TOK_STRARRAY, &Basic::istrarr}, {TOK_STRLIST, &Basic::istrlst},
+  {TOK_STRLIST_REF, &Basic::istrlstref}, {TOK_STRVAR, &Basic::isvar},
+  {TOK_NUMVAR, &Basic::ivar}, {TOK_NUMARRAY, &Basic::ivararr},
+  // Statements of the screen, graphics, files, system, sound, native code,
+  // procedures, events and DATA; their handlers are still to come.
+  {I_BEEP, &Basic::eunimp}, {I_BG, &Basic::eunimp}, {I_BLIT, &Basic::eunimp},
+  {I_BLOAD, &Basic::eunimp}, {I_BOOT, &Basic::eunimp}, {I_BORDER, &Basic::eunimp},
+  {I_BSAVE, &Basic::eunimp}, {I_CALL, &Basic::eunimp}, {I_CHAR, &Basic::eunimp},
+  {I_CHDIR, &Basic::eunimp}, {I_CIRCLE, &Basic::eunimp}, {I_CLOSE, &Basic::eunimp},
+  {I_CMD, &Basic::eunimp}, {I_COLOR, &Basic::eunimp}, {I_CONFIG, &Basic::eunimp},
+  {I_COPY, &Basic::eunimp}, {I_CPUSPEED, &Basic::eunimp}, {I_CREDITS, &Basic::eunimp},
+  {I_CSCROLL, &Basic::eunimp}, {I_DATA, &Basic::eunimp}, {I_DATE, &Basic::eunimp},
+  {I_FILES, &Basic::eunimp}, {I_FONT, &Basic::eunimp}, {I_FRAMESKIP, &Basic::eunimp},
+  {I_GET, &Basic::eunimp}, {I_GPMODE, &Basic::eunimp}, {I_GPRINT, &Basic::eunimp},
+  {I_GSCROLL, &Basic::eunimp}, {I_HELP, &Basic::eunimp}, {I_IMGINFO, &Basic::eunimp},
+  {I_INSTALL, &Basic::eunimp}, {I_LINE, &Basic::eunimp}, {I_LISTMOD, &Basic::eunimp},
+  {I_LOADMOD, &Basic::eunimp}, {I_LOCATE, &Basic::eunimp}, {I_MKDIR, &Basic::eunimp},
+  {I_MOVE, &Basic::eunimp}, {I_OPEN, &Basic::eunimp}, {I_PALETTE, &Basic::eunimp},
+  {I_PLAY, &Basic::eunimp}, {I_PLOT, &Basic::eunimp}, {I_POKED, &Basic::eunimp},
+  {I_POKEW, &Basic::eunimp}, {I_POKE, &Basic::eunimp}, {I_PROC, &Basic::eunimp},
+  {I_PROFILE, &Basic::eunimp}, {I_PSET, &Basic::eunimp}, {I_READ, &Basic::eunimp},
+  {I_RECT, &Basic::eunimp}, {I_REMOVE, &Basic::eunimp}, {I_RENAME, &Basic::eunimp},
+  {I_RESTORE, &Basic::eunimp}, {I_RESUME, &Basic::iresume}, {I_RMDIR, &Basic::eunimp},
+  {I_SCREEN, &Basic::eunimp}, {I_SEEK, &Basic::eunimp}, {I_SET, &Basic::eunimp},
+  {I_SMODE, &Basic::eunimp}, {I_SOUND, &Basic::eunimp}, {I_SPICONFIG, &Basic::eunimp},
+  {I_SPIW, &Basic::eunimp}, {I_SPRITE, &Basic::eunimp}, {I_SWRITE, &Basic::eunimp},
+  {I_SYSINFO, &Basic::eunimp}, {I_SYSTEM, &Basic::eunimp}, {I_SYS, &Basic::eunimp},
+  {I_TCCLINK, &Basic::eunimp}, {I_TCCMODE, &Basic::eunimp}, {I_TCC, &Basic::eunimp},
+  {I_TROFF, &Basic::eunimp}, {I_TRON, &Basic::eunimp}, {I_TYPE, &Basic::eunimp},
+  {I_UNZIP, &Basic::eunimp}, {I_VPOKE, &Basic::eunimp}, {I_VREG, &Basic::eunimp},
+  {I_VSYNC, &Basic::eunimp}, {I_WAIT, &Basic::eunimp}, {I_WINDOW, &Basic::eunimp},
+  {I_XYZZY, &Basic::eunimp}, {I_LISTFONTS, &Basic::eunimp}, {I_SHELL, &Basic::eunimp},
+  {I_I2CBUS, &Basic::eunimp}, {I_SPIDEV, &Basic::eunimp}, {I_DTBLOAD, &Basic::eunimp},
+  {I_REQUIRE, &Basic::eunimp}, {I_DIRECTORY, &Basic::eunimp}, {I_GPOUT, &Basic::eunimp},
+  {I_POKESTR, &Basic::eunimp}, {TOK_NATIVE_CALL, &Basic::eunimp},
+  {TOK_HASH_LINE, &Basic::eunimp},
+};
+
+const num_row num_rows[] = {
+  {I_POPF, &Basic::npopf}, {I_POPB, &Basic::npopb},
+  // Built-in functions still to come.
+  {I_ABS, &Basic::nnotyet}, {I_ANA, &Basic::nnotyet}, {I_ARGC, &Basic::nnotyet},
+  {I_ARG, &Basic::nnotyet}, {I_ASC, &Basic::nnotyet}, {I_ATN2, &Basic::nnotyet},
+  {I_ATN, &Basic::nnotyet}, {I_BLEN, &Basic::nnotyet}, {I_BSCRX, &Basic::nnotyet},
+  {I_BSCRY, &Basic::nnotyet}, {I_COMPARE, &Basic::nnotyet}, {I_COS, &Basic::nnotyet},
+  {I_CSIZE, &Basic::nnotyet}, {I_DOWN, &Basic::nnotyet}, {I_EOF, &Basic::nnotyet},
+  {I_EXP, &Basic::nnotyet}, {I_FRAME, &Basic::nnotyet}, {I_FREE, &Basic::nnotyet},
+  {I_GETSYM, &Basic::nnotyet}, {I_GPIN, &Basic::nnotyet}, {I_I2CW, &Basic::nnotyet},
+  {I_INKEY, &Basic::nnotyet}, {I_INSTR, &Basic::nnotyet}, {I_INT, &Basic::nnotyet},
+  {I_KEY, &Basic::nnotyet}, {I_LEFT, &Basic::nnotyet}, {I_LEN, &Basic::nnotyet},
+  {I_LOC, &Basic::nnotyet}, {I_LOF, &Basic::nnotyet}, {I_LOG, &Basic::nnotyet},
+  {I_MAP, &Basic::nnotyet}, {I_PAD, &Basic::nnotyet}, {I_PEEKD, &Basic::nnotyet},
+  {I_PEEKW, &Basic::nnotyet}, {I_PEEK, &Basic::nnotyet}, {I_POINT, &Basic::nnotyet},
+  {I_POS, &Basic::nnotyet}, {I_PSIZE, &Basic::nnotyet}, {I_RET, &Basic::nnotyet},
+  {I_RGB, &Basic::nnotyet}, {I_RIGHT, &Basic::nnotyet}, {I_RND, &Basic::nnotyet},
+  {I_SGN, &Basic::nnotyet}, {I_SIN, &Basic::nnotyet}, {I_SPRCOLL, &Basic::nnotyet},
+  {I_SPRH, &Basic::nnotyet}, {I_SPRW, &Basic::nnotyet}, {I_SPRX, &Basic::nnotyet},
+  {I_SPRY, &Basic::nnotyet}, {I_SQR, &Basic::nnotyet}, {I_SREADY, &Basic::nnotyet},
+  {I_SREAD, &Basic::nnotyet}, {I_TAN, &Basic::nnotyet}, {I_TICK, &Basic::nnotyet},
+  {I_TILECOLL, &Basic::nnotyet}, {I_UP, &Basic::nnotyet}, {I_VAL, &Basic::nnotyet},
+  {I_VPEEK, &Basic::nnotyet}, {I_MOUSEBUTTON, &Basic::nnotyet},
+  {I_MOUSEDX, &Basic::nnotyet}, {I_MOUSEDY, &Basic::nnotyet},
+  {I_MOUSEWHEEL, &Basic::nnotyet}, {I_MOUSEX, &Basic::nnotyet},
+  {I_MOUSEY, &Basic::nnotyet},
+};
+
+const str_row str_rows[] = {
+  {I_POPBSTR, &Basic::spopb}, {I_POPFSTR, &Basic::spopf},
+  // Built-in functions still to come.
+  {I_ARGSTR, &Basic::snotyet}, {I_BINSTR, &Basic::snotyet}, {I_BLEFTSTR, &Basic::snotyet},
+  {I_BMIDSTR, &Basic::snotyet}, {I_BRIGHTSTR, &Basic::snotyet}, {I_CHRSTR, &Basic::snotyet},
+  {I_CWDSTR, &Basic::snotyet}, {I_DIRSTR, &Basic::snotyet}, {I_ENVIRONSTR, &Basic::snotyet},
+  {I_ERRORSTR, &Basic::snotyet}, {I_HEXSTR, &Basic::snotyet}, {I_I2CR, &Basic::snotyet},
+  {I_INKEYSTR, &Basic::snotyet}, {I_INPUTSTR, &Basic::snotyet}, {I_INSTSTR, &Basic::snotyet},
+  {I_LCASESTR, &Basic::snotyet}, {I_LEFTSTR, &Basic::snotyet}, {I_MIDSTR, &Basic::snotyet},
+  {I_PEEKSTR, &Basic::snotyet}, {I_RETSTR, &Basic::snotyet}, {I_RIGHTSTR, &Basic::snotyet},
+  {I_SPIRWSTR, &Basic::snotyet}, {I_STRSTR, &Basic::snotyet}, {I_STRINGSTR, &Basic::snotyet},
+  {I_SYSSTR, &Basic::snotyet}, {I_UCASESTR, &Basic::snotyet},
+};
+
+template <class F, class R, size_t N>
+void fill(std::vector<F> &tbl, const R (&rows)[N]) {
+  tbl.assign(KW_BUILTIN_COUNT, nullptr);
+  for (const R &r : rows) tbl[r.tok] = r.fn;
+}
+
+}  // namespace
+
+void Basic::init_tables() {
+  kwtbl.assign(kwtbl_init, kwtbl_init + KW_BUILTIN_COUNT);
+  fill(funtbl, cmd_rows);
+  fill(numfuntbl, num_rows);
+  fill(strfuntbl, str_rows);
+}

@@ -1,0 +1,287 @@
+// The lister turns a stored line back into text, and the indentation pass
+// computes the indentation that it prints.
+#include <cstdio>
+#include <cstring>
+#include "basic.h"
+#include "console.h"
+#include "output.h"
+#include "utf8.h"
+#include "system/user_files.h"
+
+int8_t indent_level = 0;
+
+// Theme colours of the parts of a listing.
+enum { COL_TEXT = 1, COL_KEYWORD = 2, COL_NUMBER = 4, COL_VAR = 5, COL_LOCAL = 6,
+       COL_OPERATOR = 7, COL_STRING = 8, COL_NAME = 9, COL_COMMENT = 10 };
+
+static const token_t tight_keywords[] = {
+  I_EXCL, I_HASH, I_DOLLAR, I_APOST, I_OPENPAR, I_CLOSEPAR, I_MUL, I_PLUS, I_COMMA,
+  I_MINUS, I_DIV, I_COLON, I_SEMI, I_LSHIFT, I_LTE, I_NEQ, I_LT, I_EQ, I_NEQ2, I_GTE,
+  I_RSHIFT, I_GT, I_QUEST, I_CALL, I_DOWN, I_FN, I_INKEYSTR, I_LEFT, I_PROC, I_RIGHT,
+  I_TAB, I_UP, I_LBRACKET, I_RBRACKET, I_POW,
+};
+
+static const token_t spaced_words[] = {
+  I_QUEST, I_AND, I_BEEP, I_BLIT, I_CIRCLE, I_CLS, I_CLT, I_COLOR, I_CSCROLL, I_DATE,
+  I_ELSE, I_END, I_EOR, I_FILES, I_FOR, I_GET, I_GOSUB, I_GOTO, I_GPOUT, I_INPUT,
+  I_LET, I_LINE, I_LIST, I_LOAD, I_LOCATE, I_MOD, I_NEW, I_OR, I_POKE, I_PRINT,
+  I_PSET, I_RECT, I_REDRAW, I_REM, I_RENUM, I_RETURN, I_RUN, I_SAVE, I_SET, I_SIZE,
+  I_SMODE, I_SPRINT, I_STEP, I_SWRITE, I_THEN, I_TIME, I_TO, I_WAIT,
+};
+
+bool sstyle(token_t code, const token_t *l, int sz) {
+  for (int i = 0; i < sz; i++)
+    if (l[i] == code) return true;
+  return false;
+}
+
+static void set_colour(int c) {
+  if (con) con->setColor(c, 0);
+}
+
+// No blank follows a value when the next token is one of these.
+static bool tight_after_value(token_t n) {
+  return n == I_HASH || (n >= I_APOST && n <= I_GT) || n == I_LBRACKET ||
+         n == I_RBRACKET || n == I_POW || n == TOK_EOL || n == TOK_IMPLICIT_ENDIF;
+}
+
+static bool is_hex_digit(int c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The text of a string literal, written so that the tokeniser reads back
+// the same bytes: control codes and raw double quotes as \x escapes (six
+// digits when a hex digit follows, so the next character is not taken in),
+// console escapes as a backslash and their letter.
+static void put_string_body(const uint32_t *p, uint32_t n, uint8_t devno) {
+  char text[SIZE_IBUF + 1];
+  for (uint32_t i = 0; i < n; i++) text[i] = (char)p[i];
+  text[n] = 0;
+  const char *s = text, *end = text + n;
+  while (s < end) {
+    int32_t cp;
+    const char *next;
+    if (*s == 0) { cp = 0; next = s + 1; }
+    else next = utf8codepoint(s, &cp);
+    if (next > end) next = end;
+    int following = next < end ? (unsigned char)*next : 0;
+    if (cp < 0x20 || cp == '"') {
+      char b[16];
+      snprintf(b, sizeof b, is_hex_digit(following) ? "\\x%06x" : "\\x%02x", (unsigned)cp);
+      c_puts(b, devno);
+    } else if (cp >= 0x100000 && cp <= 0x1000FF) {
+      c_putch('\\', devno);
+      c_putch(cp & 0xFF, devno);
+    } else if (cp == '\\') {
+      c_puts("\\\\", devno);
+    } else {
+      c_putch(cp, devno);
+    }
+    s = next;
+  }
+}
+
+// Comments are listed as stored, so that listing and reading them back
+// gives the same text.
+static void put_comment(const uint32_t *p, uint32_t n, uint8_t devno) {
+  char text[SIZE_IBUF + 1];
+  for (uint32_t i = 0; i < n; i++) text[i] = (char)p[i];
+  text[n] = 0;
+  c_puts(text, devno);
+}
+
+int Basic::putlist(uint32_t *ip, uint8_t devno) {
+  int column = -1;
+  int indent = (int8_t)(ip[2] & 0xFF);
+  if (indent > 10) indent = 10;
+  for (int i = 0; i < indent; i++) c_putch(' ', devno);
+  uint32_t *p = ip + 3;
+  bool first = true;
+  while (*p != TOK_EOL) {
+    token_t t = *p;
+    int size = token_size(p);
+    if (t < kwtbl.size() && kwtbl[t]) {
+      bool is_word = (kwtbl[t][0] >= 'A' && kwtbl[t][0] <= 'Z') || (kwtbl[t][0] >= 'a' && kwtbl[t][0] <= 'z');
+      bool names_proc = t == I_CALL || t == I_FN || (t == I_PROC && size == 2);
+      if (t == I_APOST && !first) c_puts("  ", devno);
+      set_colour(t == I_LABEL ? COL_NAME : is_word ? COL_KEYWORD : COL_OPERATOR);
+      c_puts(kwtbl[t], devno);
+      set_colour(COL_TEXT);
+      if (names_proc) {
+        c_putch(' ', devno);
+        set_colour(COL_NAME);
+        c_puts(proc_names.name(p[1]), devno);
+        set_colour(COL_TEXT);
+      }
+      if (t == I_APOST || t == I_REM || t == TOK_HASH_LINE) {
+        if (t == I_REM) c_putch(' ', devno);
+        set_colour(COL_COMMENT);
+        put_comment(p + 2, p[1], devno);
+        set_colour(COL_TEXT);
+        break;
+      }
+      if (t == I_LABEL) {
+        set_colour(COL_NAME);
+        c_puts(label_names.name(p[1]), devno);
+        set_colour(COL_TEXT);
+        // A blank keeps the name apart from a following word or value.
+        if (!tight_after_value(p[2])) c_putch(' ', devno);
+      } else {
+        uint32_t *np = p + size;
+        token_t n = *np;
+        if ((t == I_COMMA || t == I_GOSUB || t == I_GOTO || t == I_RESTORE) && p[1] == I_LABEL)
+          n = I_LABEL, np = p + 1;
+        bool blank = true;
+        if (n == I_OPENPAR &&
+            (t == I_CHAR || t == I_CMD || t == I_PLAY || t == I_SYS ||
+             (t < numfuntbl.size() && numfuntbl[t]) || (t < strfuntbl.size() && strfuntbl[t])))
+          blank = false;
+        else if (n == I_COLON || n == TOK_EOL || n == TOK_IMPLICIT_ENDIF)
+          blank = false;
+        else if (sstyle(t, tight_keywords, sizeof tight_keywords / sizeof *tight_keywords))
+          blank = sstyle(n, spaced_words, sizeof spaced_words / sizeof *spaced_words);
+        if (t == I_COLON) blank = false;
+        if (blank) c_putch(' ', devno);
+        if (np == p + 1) {
+          // GOTO &label and friends: the label is listed as its own token.
+          size = 1;
+        }
+      }
+    } else {
+      switch (t) {
+      case TOK_NUMBER: {
+        char b[40];
+        format_number_exact(get_number(p + 1), b, sizeof b);
+        set_colour(COL_NUMBER);
+        c_puts(b, devno);
+        set_colour(COL_TEXT);
+        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        break;
+      }
+      case TOK_HEXNUM: {
+        char b[16];
+        uint32_t v = p[1];
+        snprintf(b, sizeof b, v < 0x100 ? "$%02X" : v >= 0x10000 ? "$%08X" : "$%04X", v);
+        set_colour(COL_NUMBER);
+        c_puts(b, devno);
+        set_colour(COL_TEXT);
+        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        break;
+      }
+      case TOK_NUMVAR: case TOK_STRVAR:
+        set_colour(COL_VAR);
+        c_puts((t == TOK_NUMVAR ? nvar_names : svar_names).name(p[1]), devno);
+        if (t == TOK_STRVAR) c_putch('$', devno);
+        set_colour(COL_TEXT);
+        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        break;
+      case TOK_LOCAL_NUMVAR: case TOK_LOCAL_STRVAR:
+        set_colour(COL_LOCAL);
+        c_putch('@', devno);
+        c_puts((t == TOK_LOCAL_NUMVAR ? nvar_names : svar_names).name(p[1]), devno);
+        if (t == TOK_LOCAL_STRVAR) c_putch('$', devno);
+        set_colour(COL_TEXT);
+        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        break;
+      case TOK_NATIVE_CALL:
+        // No module is loaded yet that could name the address.
+        c_puts("|?", devno);
+        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        break;
+      case TOK_NUMARRAY: case TOK_NUMLIST:
+        if (t == TOK_NUMLIST) c_putch('~', devno);
+        set_colour(COL_VAR);
+        c_puts((t == TOK_NUMARRAY ? num_arr_names : num_lst_names).name(p[1]), devno);
+        set_colour(COL_TEXT);
+        c_putch('(', devno);
+        break;
+      case TOK_STRARRAY: case TOK_STRLIST:
+        if (t == TOK_STRLIST) c_putch('~', devno);
+        set_colour(COL_VAR);
+        c_puts((t == TOK_STRARRAY ? str_arr_names : str_lst_names).name(p[1]), devno);
+        c_putch('$', devno);
+        set_colour(COL_TEXT);
+        c_putch('(', devno);
+        break;
+      case TOK_NUMLIST_REF: case TOK_STRLIST_REF:
+        set_colour(COL_VAR);
+        c_putch('~', devno);
+        c_puts((t == TOK_NUMLIST_REF ? num_lst_names : str_lst_names).name(p[1]), devno);
+        if (t == TOK_STRLIST_REF) c_putch('$', devno);
+        set_colour(COL_TEXT);
+        break;
+      case TOK_IMPLICIT_ENDIF:
+        break;
+      case TOK_STRING: {
+        set_colour(COL_STRING);
+        c_putch('"', devno);
+        put_string_body(p + 2, p[1], devno);
+        c_putch('"', devno);
+        set_colour(COL_TEXT);
+        token_t n = p[size];
+        if (n == I_AS || n == I_ELSE || n == I_FOR || n == I_THEN || n == I_TO || n == TOK_NUMVAR)
+          c_putch(' ', devno);
+        break;
+      }
+      default:
+        err = ERR_SYS;
+        return column;
+      }
+    }
+    first = false;
+    if (size < 0) break;
+    p += size;
+    if (p <= cur_token) column = devno == 0 && redirect_output_file >= 0 ? dev0_column : con ? con->x() : -1;
+  }
+  return column;
+}
+
+void recalc_indent_line(uint32_t *lp) {
+  uint32_t *p = lp + 3;
+  token_t f = *p;
+  bool counted = false;
+  if (f == I_ELSE || f == I_ENDIF || f == I_LOOP || f == I_NEXT || f == I_WEND ||
+      f == TOK_IMPLICIT_ENDIF) {
+    indent_level -= 2;
+    counted = true;
+  }
+  if (indent_level < 0) indent_level = 0;
+  // The top bit keeps this word from reading as a keyword token.
+  lp[2] = 0x80000000u | (uint8_t)indent_level;
+  int8_t level = indent_level;
+  token_t prev = TOK_NONE;
+  if (counted) { prev = f; p++; }
+  while (*p != TOK_EOL) {
+    token_t t = *p;
+    int size = token_size(p);
+    if (size < 0) break;
+    switch (t) {
+    case I_ENDIF: case I_LOOP: case I_NEXT: case I_WEND: case TOK_IMPLICIT_ENDIF:
+      level -= 2;
+      break;
+    case I_FOR:
+      if (p[1] == I_APPEND || p[1] == I_DIRECTORY || p[1] == I_INPUT || p[1] == I_OUTPUT) break;
+      if (prev != I_EXIT) level += 2;
+      break;
+    case I_DO: case I_WHILE:
+      // EXIT DO, EXIT WHILE and the condition of LOOP WHILE open nothing.
+      if (prev != I_EXIT && !(t == I_WHILE && prev == I_LOOP)) level += 2;
+      break;
+    case I_IF:
+      if (prev != I_ELSE) level += 2;
+      break;
+    default:
+      break;
+    }
+    indent_level = level;
+    prev = t;
+    p += size;
+  }
+  if (f == I_ELSE) indent_level = level + 2;
+}
+
+void Basic::recalc_indent() {
+  indent_level = 0;
+  if (!program || program_size <= 0) return;
+  for (uint32_t *lp = program; *lp && !err; lp += *lp) recalc_indent_line(lp);
+}

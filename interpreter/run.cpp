@@ -1,0 +1,334 @@
+// The top loop, the direct-mode executor and the run loop.
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include "basic.h"
+#include "console.h"
+#include "events.h"
+#include "epigrams.h"
+#include "output.h"
+#include "system/basic_config.h"
+#include "system/sdfiles.h"
+#include "system/user_files.h"
+
+
+uint32_t *Basic::iexe(uint32_t min_depth) {
+  err = 0;
+  while (*cur_token != TOK_EOL) {
+    if (key_count) {
+      if (process_hotkeys(ps2peek(), false)) {
+        err_expected = nullptr;
+        break;
+      }
+    }
+    token_t t = *cur_token;
+    cmd_t h = t < funtbl.size() ? funtbl[t] : nullptr;
+    if (!h) {
+      err = ERR_SYNTAX;
+      err_expected = gettext("expected command");
+      return nullptr;
+    }
+    cur_token++;
+    (this->*h)();
+    process_events();
+    if (err) return nullptr;
+    if (gosub_sp < min_depth) return nullptr;
+  }
+  return cur_line + *cur_line;
+}
+
+uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
+  uint32_t *start_token = nullptr;
+  if (cont) {
+    if (line) {
+      start_token = token ? token : line + 3;
+    } else {
+      line = cont_pos.line;
+      start_token = cont_pos.token;
+    }
+  } else {
+    clear_execution_state(clear);
+    if (err) return err;
+    if (!line) line = getlp(0);
+  }
+  cur_line = line;
+  for (;;) {
+    if (!*cur_line) return err;
+    trace_line();
+    if (start_token) { cur_token = start_token; start_token = nullptr; }
+    else cur_token = cur_line + 3;
+    uint32_t *next = iexe(0);
+    if (!err) {
+      cur_line = next;
+      continue;
+    }
+    on_error_handler.resume_line = nullptr;
+    if (err == ERR_CHAIN) {
+      cont_pos.line = cont_pos.token = nullptr;
+      err = 0;
+      continue;
+    }
+    if (!on_error_handler.enabled) {
+      if (err == ERR_CTR_C) { cont_pos.line = cur_line; cont_pos.token = cur_token; }
+      else cont_pos.line = cont_pos.token = nullptr;
+      return err;
+    }
+    ret_num[0] = err;
+    ret_num[1] = *cur_line ? cur_line[1] : LINE_END_NUMBER;
+    ret_num[2] = -1;
+    err = 0;
+    err_expected = nullptr;
+    on_error_handler.enabled = 0;
+    on_error_handler.resume_line = cur_line;
+    on_error_handler.resume_token = cur_token;
+    cur_line = on_error_handler.handler_line;
+    if (!cur_line) return err;
+  }
+}
+
+int Basic::icom() {
+  cur_token = icode_buf;
+  int s = setjmp(jump_buffer);
+  if (s == 0) {
+    token_t t = *cur_token++;
+    switch (t) {
+    case I_CALL:
+      // Procedures arrive with their own part of the interpreter.
+      err = ERR_NOT_SUPPORTED;
+      break;
+    case I_CHAIN:
+      if (ilrun()) {
+        if (err == ERR_CHAIN) err = 0;
+        if (con) con->show_curs(false);
+        if (!err) irun(cur_line, false, true);
+      }
+      break;
+    case I_CONT:
+      if (cont_pos.line && cont_pos.token) {
+        if (con) con->show_curs(false);
+        irun(nullptr, true);
+      } else {
+        err = ERR_CONT;
+      }
+      break;
+    case I_DELETE: idelete(); break;
+    case I_EDIT: iedit_(); break;
+    case I_FLASH: iflash(); break;
+    case I_FORMAT: err = ERR_NOT_SUPPORTED; break;
+    case I_LOAD: case I_MERGE: ilrun_(); break;
+    case I_RENUM: irenum(); break;
+    case I_GOSUB:
+    case I_GOTO:
+      initialize_proc_pointers();
+      if (!err) initialize_label_pointers();
+      if (err) break;
+      if (t == I_GOSUB) { cur_line = program_end(); igosub(); }
+      else igoto();
+      if (!err) {
+        if (con) con->show_curs(false);
+        irun(cur_line, true, false, nullptr);
+      }
+      break;
+    case I_RESUME:
+      iresume();
+      if (!err) {
+        if (con) con->show_curs(false);
+        irun(cur_line, true, false, nullptr);
+      }
+      break;
+    case I_RUN:
+      if (is_strexp()) {
+        uint32_t *name_pos = cur_token;
+        istrexp();
+        for (int i = 0; i < MAX_RET; i++) { ret_num[i] = 0; ret_str[i] = ""; }
+        int nn = 0, ns = 0;
+        while (!err && *cur_token == I_COMMA) {
+          cur_token++;
+          if (is_strexp()) {
+            BString s = istrexp();
+            if (!err && ns < MAX_RET) ret_str[ns++] = s;
+          } else {
+            double v = iexp();
+            if (!err && nn < MAX_RET) ret_num[nn++] = v;
+          }
+        }
+        if (err) break;
+        cur_token = name_pos;
+        if (ilrun()) {
+          if (con) con->show_curs(false);
+          irun(nullptr, false, true);
+        }
+      } else {
+        if (con) con->show_curs(false);
+        irun_();
+        if (err == ERR_CHAIN) err = 0;
+        if (!err) irun(cur_line, false, true);
+      }
+      break;
+    default: {
+      cur_token--;
+      if (con) con->show_curs(false);
+      uint32_t g = gosub_sp, l = loop_sp, na = num_arg_sp, sa = str_arg_sp;
+      uint32_t *store = program;
+      int32_t size = program_size;
+      changes_seen = false;
+      iexe(0);
+      // A command that changed the program has emptied the stacks; the old
+      // depths would point at frames that are gone.
+      if (!changes_seen && store == program && size == program_size) {
+        gosub_sp = g; loop_sp = l; num_arg_sp = na; str_arg_sp = sa;
+      }
+      break;
+    }
+    }
+  } else if ((unsigned)s > 0x7F000000u) {
+    err = (uint8_t)(s & 0xFF);
+  }
+  if (err) {
+    while (ps2read()) {}
+    // The bottom of the screen goes back to text here once windows exist.
+  }
+  if (con) con->show_curs(true);
+  return 1;
+}
+
+void Basic::enterLine() {
+  int len = toktoi(true);
+  if (err) { error(1); return; }
+  if (icode_buf[0] == TOK_NUMBER) {
+    icode_buf[0] = (uint32_t)len;
+    inslist();
+    recalc_indent();
+    if (err) error(0);
+    return;
+  }
+  icom();
+  error(0);
+}
+
+void Basic::toploop() {
+  for (;;) {
+    redirect_input_file = -1;
+    redirect_output_file = -1;
+    int rows = 0;
+    char *text = con ? con->editLine(rows) : nullptr;
+    if (!text) return;  // the input has ended
+    size_t len = strlen(text);
+    if (len == 0) {
+      free(text);
+      newline();
+      continue;
+    }
+    if (len >= SIZE_LINE) {
+      free(text);
+      err = ERR_LONG;
+      newline();
+      error(0);
+      continue;
+    }
+    memcpy(lbuf, text, len + 1);
+    free(text);
+    tlimR(lbuf);
+    for (int i = 1; i < rows; i++) newline();
+    enterLine();
+  }
+}
+
+// Native code that faults returns to the restart point of the main
+// interpreter with the code of "Data Abort".
+void hook_data_abort() { longjmp(bc->jump_buffer, 0x7F000045); }
+
+uint8_t Basic::exec(const char *path) {
+  free(program);
+  program = nullptr;
+  program_size = 0;
+  program_changed();
+  if (loadPrgText(path, 0, UTF8)) return load_error ? load_error : err;
+  cur_line = getlp(0);
+  cur_token = cur_line + 3;
+  irun(cur_line, false, true);
+  return err;
+}
+
+void Basic::exec_sub(const char *path) {
+  Basic *sub = new (std::nothrow) Basic();
+  if (!sub) { err = ERR_OOM; return; }
+  uint8_t e = sub->exec(path);
+  if (e) err = e;
+  uint32_t sub_line = (sub->cur_line && *sub->cur_line) ? sub->cur_line[1] : LINE_END_NUMBER;
+  // The detail may be a name of the nested program, which goes with it.
+  if (err_expected && err_expected != tbuf) {
+    snprintf(tbuf, sizeof tbuf, "%s", err_expected);
+    err_expected = tbuf;
+  }
+  delete sub;
+  if (!err) return;
+  if (!on_error_handler.enabled) {
+    error(0);
+    return;
+  }
+  ret_num[0] = err;
+  ret_num[1] = (cur_line && *cur_line) ? cur_line[1] : LINE_END_NUMBER;
+  ret_num[2] = sub_line == LINE_END_NUMBER ? -1 : (double)sub_line;
+  err = 0;
+  err_expected = nullptr;
+  on_error_handler.enabled = 0;
+  on_error_handler.resume_line = nullptr;
+  cur_line = on_error_handler.handler_line;
+  cur_token = on_error_handler.handler_token;
+}
+
+void Basic::autoexec() {
+  if (access("autoexec.bas", R_OK) != 0) return;
+  // Holding a pad button skips autoexec.bas once pads are read.
+  exec_sub("autoexec.bas");
+}
+
+
+// A build identifier of 21 characters.
+static const char version_text[] = "Quorvel 0.1 build 001";
+static_assert(sizeof version_text == 22, "the version text has 21 characters");
+
+// The start-up sequence.  Steps that belong to subsystems still to come
+// (environment, settings file, audio, display, text screen, message fonts,
+// logo, sound engine and start beeps) join at the marked places.
+void Basic::basic() {
+  // Environment variables: HOSTTYPE, HOME and TERM.
+  init_tables();
+  // Change to the root directory; config.ini is read here.
+  if (const char *root = getenv("QUORVEL_ROOT")) {
+    if (chdir(root) != 0) {}
+  }
+  // Audio device at 48000 Hz, then the display device in true colour.
+  program_size = 0;
+  program = nullptr;
+  for (auto &f : user_files) { f.f = nullptr; f.d = nullptr; f.path = ""; }
+  numbered_program = 1;
+  inew(0);
+  // Text screen in the configured mode and keyboard layout; message fonts.
+  if (redirect_output_file < 0 && con) { con->cls(); con->locate(0, 0); }
+  // The logo picture is drawn at the top right here.
+  srand(qv_utick() * 160u);
+  c_puts(epigrams[rand() % EPIGRAM_COUNT]);
+  newline();
+  c_puts("Quorvel");
+  newline();
+  // On the text screen the platform and version texts stand at the right
+  // of rows 7 and 8, and the cursor returns to row 2 for the rest.
+  c_puts(gettext("unknown/SDL"));
+  c_putch(' ');
+  c_puts(version_text);
+  newline();
+  c_puts(gettext("unknown memory size\n"));
+  c_puts(gettext("Directory "));
+  char cwd[1024];
+  if (getcwd(cwd, sizeof cwd)) c_puts(cwd); else c_puts(gettext("none"));
+  newline();
+  // Sound engine and start beeps.
+  autoexec();
+  if (con) con->show_curs(true);
+  err_expected = nullptr;
+  error(0);
+  toploop();
+}

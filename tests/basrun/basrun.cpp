@@ -1,0 +1,31 @@
+// Headless runner for tests: loads a program file as LOAD does, runs it as
+// RUN does, and prints what output device 0 received, the error report and
+// the final OK.  Standard input feeds INPUT.
+#include <cstdio>
+#include <string>
+#include "basic.h"
+#include "text_buffer.h"
+#include "system/sdfiles.h"
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    fprintf(stderr, "Usage: %s FILE.bas\n", argv[0]);
+    return 2;
+  }
+  TextBufferConsole screen(stdin);
+  con = &screen;
+  Basic::init_tables();
+  Basic *b = new Basic();
+  bc = b;
+  b->inew(0);
+  int8_t kind = sdfiles::IsText(argv[1]);
+  if (kind < 0) err = (uint8_t)-kind;
+  else if (kind == 0) err = ERR_NOT_SUPPORTED;
+  else if (!b->loadPrgText(argv[1], 0, Basic::UTF8)) b->irun(nullptr, false, true);
+  b->error(0);
+  std::string out = screen.text();
+  fwrite(out.data(), 1, out.size(), stdout);
+  fflush(stdout);
+  delete b;
+  return 0;
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include "session.h"
+
+namespace {
+
+TEST(Expressions, Values) {
+  struct { const char *expr, *printed; } cases[] = {
+    {"1+2*3", "7"}, {"2^3^2", "512"}, {"-2^2", "-4"}, {"7 MOD 3", "1"},
+    {"-7 MOD 3", "-1"}, {"10/4", "2.5"}, {"1<2", "-1"}, {"1<2=-1", "-1"},
+    {"NOT 0", "-1"}, {"6 AND 3", "2"}, {"6 OR 3", "7"}, {"6 EOR 3", "5"},
+    {"5 AND NOT 1", "4"}, {"NOT 0 AND 5", "5"}, {"(-1)>>60", "15"}, {"-1>>60", "0"},
+    {"1<<64", "1"}, {"2*(-3)", "-6"}, {"$FF", "255"}, {"$FFFFFFFF", "4.2949673e+09"},
+    {"(\"APPLE\"<\"B\")", "-1"}, {"(\"B\"<\"AB\")", "0"}, {"(\"AB\"<\"ABC\")", "-1"},
+    {"(\"abc\"=\"abc\")", "-1"}, {"(\"abc\"<>\"abc\")", "0"}, {"(\"\\xE9\">\"e\")", "-1"},
+    {"1/3", "0.333333333"}, {"2^31", "2.14748365e+09"}, {"0.00001", "1e-05"},
+  };
+  for (auto &c : cases) {
+    Session s;
+    std::string out = s.run(std::string("PRINT ") + c.expr);
+    EXPECT_EQ(out.substr(0, out.find('\n')), c.printed) << c.expr;
+  }
+}
+
+TEST(Expressions, Errors) {
+  struct { const char *line, *report; } cases[] = {
+    {"PRINT 1/0", "Division by zero"},
+    {"PRINT 0/0", "Floating point exception"},
+    {"PRINT 2*-3", "Syntax error (expected numeric expression)"},
+    {"PRINT 5 MOD 0", "Division by zero"},
+    {"PRINT 5 MOD 0.5", "Division by zero"},
+    {"A$=A$+1", "Type mismatch"},
+    {"X=A$", "Type mismatch"},
+    {"PRINT (\"a\"<=\"b\")", "Type mismatch"},
+    {"A$=\"abc\":PRINT A$[4]", "Illegal value (from 0 to 3)"},
+    {"PRINT (1", "'(' or ')' expected"},
+    {"A=", "Syntax error (expected numeric expression)"},
+  };
+  for (auto &c : cases) {
+    Session s;
+    std::string out = s.run(c.line);
+    EXPECT_NE(out.find(c.report), std::string::npos) << c.line << "\n" << out;
+  }
+}
+
+TEST(Expressions, IntegerConversionsOfOddValues) {
+  // NaN and huge values convert to fixed results instead of undefined ones.
+  EXPECT_EQ(to_int64(NAN), INT64_MIN);
+  EXPECT_EQ(to_int64(1e300), INT64_MIN);
+  EXPECT_EQ(to_int64(-1e300), INT64_MIN);
+  EXPECT_EQ(to_int64(-5.9), -5);
+  EXPECT_EQ(to_uint64(NAN), 1ull << 63);
+  EXPECT_EQ(to_uint64(1e30), 1ull << 63);
+  EXPECT_EQ(to_uint64(-1), ~0ull);
+  EXPECT_EQ(to_int32(NAN), INT32_MIN);
+  EXPECT_EQ(to_int32(3e9), INT32_MIN);
+  EXPECT_EQ(to_int32(-2147483648.0), INT32_MIN);
+  EXPECT_EQ(to_int32(2147483647.0), INT32_MAX);
+  Session s;
+  // INT64_MIN MOD -1 has a remainder of 0 and does not trap.
+  EXPECT_EQ(s.run("PRINT -9223372036854775808 MOD (-1)"), "0\nOK\n");
+  EXPECT_EQ(s.run("PRINT (0/0) OR 0"), "\nFloating point exception\nOK\n");
+}
+
+TEST(Expressions, BytesOfStrings) {
+  Session s;
+  EXPECT_EQ(s.run("A$=\"abc\":PRINT A$[0];A$[3]"), "970\nOK\n");
+  EXPECT_EQ(s.run("A$=[233]:B$=\"x\":PRINT A$[0];(B$+A$[1])"), "233-23\nOK\n");
+}
+
+TEST(Expressions, RangeDetails) {
+  E_VALUE(INT32_MIN, 10);
+  EXPECT_STREQ(err_expected, "max 10");
+  E_VALUE(1, INT32_MAX);
+  EXPECT_STREQ(err_expected, "min 1");
+  E_VALUE(0, 255);
+  EXPECT_STREQ(err_expected, "from 0 to 255");
+  E_SYNTAX(I_COMMA);
+  EXPECT_EQ(err, ERR_SYNTAX);
+  EXPECT_STREQ(err_expected, "expected \",\"");
+  err = 0;
+  err_expected = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+PRINT "first"
+PRINT (1
+PRINT "never"

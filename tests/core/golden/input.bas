@@ -1,0 +1,3 @@
+10 INPUT "Name";N$
+20 INPUT A,B
+30 PRINT N$;A+B

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include "session.h"
+
+namespace {
+
+TEST(ProgramStore, StoringAndDeletingLines) {
+  Session s;
+  s.typeAll("20 PRINT 1\n20 PRINT 1\n10 A=1\n30 B=2");
+  EXPECT_EQ(s.run("LIST"), "10 A=1\n20 PRINT 1\n30 B=2\nOK\n");
+  s.type("20");
+  s.type("25");
+  EXPECT_EQ(s.run("LIST"), "10 A=1\n30 B=2\nOK\n");
+  s.type("4294967295 END");
+  EXPECT_EQ(s.run("LIST 4294967295"), "4294967295 END\nOK\n");
+}
+
+TEST(ProgramStore, ManyLinesGrowTheStore) {
+  Session s;
+  for (int i = 1; i <= 500; i++) s.type(std::to_string(i) + " A=A+1");
+  EXPECT_EQ(s.run("RUN:PRINT A"), "OK\n");
+  EXPECT_EQ(s.run("PRINT A"), "500\nOK\n");
+}
+
+TEST(ProgramStore, ListRanges) {
+  Session s;
+  s.typeAll("10 A=1\n20 B=2\n30 C=3");
+  struct { const char *cmd, *out; } cases[] = {
+    {"LIST 20", "20 B=2\nOK\n"},
+    {"LIST 20-", "20 B=2\n30 C=3\nOK\n"},
+    {"LIST -20", "10 A=1\n20 B=2\nOK\n"},
+    {"LIST 15-25", "20 B=2\nOK\n"},
+    {"LIST 20-10", "Illegal value (from 20 to -1)\nOK\n"},
+    {"SEARCH \"B\"", "20 B=2\nOK\n"},
+    {"SEARCH \"30\"", "30 C=3\nOK\n"},
+  };
+  for (auto &c : cases) EXPECT_EQ(s.run(c.cmd), c.out) << c.cmd;
+}
+
+TEST(ProgramStore, SearchOfLongListings) {
+  // A listing longer than the scratch buffer is cut there, not overrun.
+  Session s;
+  s.type("10 A$=\"" + std::string(200, 'x') + "\"+\"" + std::string(40, 'y') + "\"");
+  EXPECT_EQ(s.run("SEARCH \"zzz\""), "OK\n");
+  EXPECT_EQ(tbuf[sizeof tbuf - 1], 0);
+}
+
+TEST(ProgramStore, Delete) {
+  struct { const char *cmd, *left; } cases[] = {
+    {"DELETE 20", "10 A=1\n30 C=3\n40 D=4\nOK\n"},
+    {"DELETE -30", "40 D=4\nOK\n"},
+    {"DELETE 20-", "10 A=1\nOK\n"},
+    {"DELETE 30-10", "Illegal value (from 30 to -1)\nOK\n10 A=1\n20 B=2\n30 C=3\n40 D=4\nOK\n"},
+    {"DELETE 10-20 PRINT", "Syntax error (expected end of statement)\nOK\n10 A=1\n20 B=2\n30 C=3\n40 D=4\nOK\n"},
+  };
+  for (auto &c : cases) {
+    Session s;
+    s.typeAll("10 A=1\n20 B=2\n30 C=3\n40 D=4");
+    s.screen.cls();
+    s.type(c.cmd);
+    std::string report = s.out();
+    std::string out = s.run("LIST");
+    if (report != "OK\n") out = report + out;
+    EXPECT_EQ(out, c.left) << c.cmd;
+  }
+}
+
+TEST(ProgramStore, Renum) {
+  Session s;
+  s.typeAll("10 GOTO 15\n15 GOSUB 17\n20 ON X GOTO 10,15,99:IF X THEN 20 ELSE 15\n25 RESTORE 20:RUN 10");
+  s.run("RENUM");
+  EXPECT_EQ(s.run("LIST"),
+            "10 GOTO 20\n20 GOSUB 30\n30 ON X GOTO 10,20,99:IF X THEN 30 ELSE 20\n40 RESTORE 30:RUN 10\nOK\n");
+  EXPECT_EQ(s.run("RENUM 100,0"), "Out of range value\nOK\n");
+  EXPECT_EQ(s.run("RENUM 2000000000,1000000000"), "Out of range value\nOK\n");
+  s.run("RENUM 100,5");
+  EXPECT_EQ(s.run("LIST 100"), "100 GOTO 105\nOK\n");
+}
+
+TEST(ProgramStore, NewAndClear) {
+  Session s;
+  s.typeAll("10 A=1:NEW:PRINT 2\n20 PRINT 3");
+  EXPECT_EQ(s.run("RUN"), "OK\n");
+  EXPECT_EQ(s.run("LIST"), "OK\n");
+}
+
+TEST(ProgramStore, StoringALineEndsCont) {
+  Session s;
+  s.typeAll("10 STOP\n20 PRINT 1");
+  s.run("RUN");
+  s.type("30 PRINT 2");
+  EXPECT_EQ(s.run("CONT"), "Can't continue\nOK\n");
+}
+
+TEST(ProgramStore, EditFromAProgramIsRefused) {
+  Session s;
+  s.type("10 EDIT");
+  EXPECT_EQ(s.run("RUN"), "Cannot use system command in 10 (can't edit program while running it)\n10 EDIT\nOK     ^\n");
+}
+
+TEST(ProgramStore, EditRoundTrip) {
+  Session s;
+  s.type("10 PRINT 1");
+  // An editor that fails leaves the program and no temporary file.
+  setenv("EDITOR", "false", 1);
+  EXPECT_EQ(s.run("EDIT"), "Internal error (editor exited abnormally)\nOK\n");
+  EXPECT_EQ(s.run("LIST"), "10 PRINT 1\nOK\n");
+  // An editor that changes the file: the program is read back.
+  setenv("EDITOR", "sed -i s/1$/2/", 1);
+  s.run("EDIT");
+  EXPECT_EQ(s.run("LIST"), "10 PRINT 2\nOK\n");
+  // The file name reaches the editor as one argument, never a shell line.
+  setenv("EDITOR", "true", 1);
+  s.run("EDIT \"x;touch pwned\"");
+  EXPECT_NE(access("pwned", F_OK), 0);
+  unsetenv("EDITOR");
+}
+
+}  // namespace
