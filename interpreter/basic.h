@@ -245,6 +245,9 @@ public:
   double nfn();
   double nnotyet();
   BString snotyet();
+  // Sound functions.
+  double nplay();
+  BString sinst();
 
   // Dispatch tables, indexed by token.
   static std::vector<cmd_t> funtbl;

@@ -75,7 +75,10 @@ double Basic::ivalue_atom() {
   switch (t) {
   case I_OPENPAR:
     return getparam();
-  case I_CHAR: case I_CMD: case I_PLAY: case I_SYS: case I_VREG:
+  case I_PLAY:
+    cur_token++;
+    return nplay();
+  case I_CHAR: case I_CMD: case I_SYS: case I_VREG:
     // The numeric forms of these statements come with their subsystems.
     cur_token++;
     err = ERR_NOT_SUPPORTED;

@@ -56,7 +56,7 @@ TEST(Dispatch, TokenSizes) {
 
 TEST(Dispatch, LaterStatementsReportNotSupported) {
   Session s;
-  EXPECT_EQ(s.run("BEEP"), "Not supported\nOK\n");
+  EXPECT_EQ(s.run("CIRCLE"), "Not supported\nOK\n");
   EXPECT_EQ(s.run("PRINT LEN(\"x\")"), "\nNot supported\nOK\n");
 }
 

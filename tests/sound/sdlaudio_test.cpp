@@ -17,9 +17,7 @@ uint32_t fake_clock() { return fake_now; }
 class SDLAudioTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    BasicSound::unloadFont();
-    BasicSound::begin();
-    BasicSound::m_clock = fake_clock;
+    reset_engine(fake_clock);
   }
   void TearDown() override {
     BasicSound::noBeep();

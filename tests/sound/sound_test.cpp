@@ -21,11 +21,7 @@ const int RATE = 48000;
 class SoundTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    BasicSound::unloadFont();
-    BasicSound::noBeep();
-    BasicSound::begin();
-    BasicSound::m_clock = fake_clock;
-    BasicSound::setFontName(TEST_SOUNDFONT);
+    reset_engine(fake_clock);
     fake_now = 100000;
     err = 0;
     err_expected = nullptr;
