@@ -132,6 +132,13 @@ TEST_F(BasicSoundTest, SoundFontKeepsTheLoadedOne) {
   EXPECT_EQ("Flute TB\nOK\n", s.run("PRINT INST$(0)"));
 }
 
+TEST_F(BasicSoundTest, StatementsRunInsideAProgram) {
+  s.typeAll("10 PLAY 1, \"C4\": SOUND 2, 0, 60, 300\n20 PRINT PLAY(1) + PLAY(2) * 2; INST$(2)\n"
+            "30 BEEP 30, 15");
+  EXPECT_EQ("3Brush\nOK\n", s.run("RUN"));
+  EXPECT_EQ(30, BasicSound::m_beep_period);
+}
+
 TEST_F(BasicSoundTest, ProgramLinesListBack) {
   s.typeAll("10 PLAY 1,\"CDE\"\n20 IF PLAY(1) THEN BEEP 30,15\n30 SOUND 0,0,60,100\n"
             "40 SOUND FONT \"x.sf2\"\n50 A$=INST$(3)");
