@@ -2,9 +2,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <string>
-#define gettext qv_error_gettext  // clashes with the C library's, see sound_test.cpp
 #include "interpreter/error.h"
-#undef gettext
 #include "sdl/sdlaudio.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"

@@ -2,11 +2,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-// The interpreter's gettext clashes with the C library's declaration that
-// gtest pulls in; this file only needs the error codes.
-#define gettext qv_error_gettext
 #include "interpreter/error.h"
-#undef gettext
 #include "sound/qv_sound.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
