@@ -337,6 +337,9 @@ public:
 #undef STRFUN
   double nnotyet();
   BString snotyet();
+  // Sound functions.
+  double nplay();
+  BString sinst();
 
   // Dispatch tables, indexed by token.
   static std::vector<cmd_t> funtbl;

@@ -86,7 +86,10 @@ double Basic::ivalue_other(token_t t) {
   case I_SYS:
     cur_token++;
     return nsys();
-  case I_CHAR: case I_PLAY: case I_VREG:
+  case I_PLAY:
+    cur_token++;
+    return nplay();
+  case I_CHAR: case I_VREG:
     // The numeric forms of these statements come with their subsystems.
     cur_token++;
     err = ERR_NOT_SUPPORTED;

@@ -53,6 +53,8 @@ const cmd_row cmd_rows[] = {
   {I_CIRCLE, &Basic::eunimp},
   {I_COLOR, &Basic::eunimp},
   {I_CPUSPEED, &Basic::eunimp}, {I_CREDITS, &Basic::eunimp},
+  // Sound; these rows replace the placeholders above.
+  {I_BEEP, &Basic::ibeep},
   {I_CSCROLL, &Basic::eunimp}, {I_DATA, &Basic::eunimp}, {I_DATE, &Basic::eunimp},
   {I_FONT, &Basic::eunimp}, {I_FRAMESKIP, &Basic::iframeskip},
   {I_GET, &Basic::eunimp}, {I_GPMODE, &Basic::eunimp}, {I_GPRINT, &Basic::eunimp},
@@ -68,6 +70,8 @@ const cmd_row cmd_rows[] = {
   {I_SCREEN, &Basic::eunimp}, {I_SET, &Basic::eunimp},
   {I_SMODE, &Basic::eunimp}, {I_SOUND, &Basic::eunimp}, {I_SPICONFIG, &Basic::eunimp},
   {I_SPIW, &Basic::eunimp}, {I_SPRITE, &Basic::isprite}, {I_SWRITE, &Basic::eunimp},
+  // Sound; these rows replace the placeholders above.
+  {I_PLAY, &Basic::iplay}, {I_SOUND, &Basic::isound},
   {I_SYSINFO, &Basic::eunimp}, {I_SYSTEM, &Basic::eunimp}, {I_SYS, &Basic::eunimp},
   {I_TCCLINK, &Basic::eunimp}, {I_TCCMODE, &Basic::eunimp}, {I_TCC, &Basic::eunimp},
   {I_TROFF, &Basic::eunimp}, {I_TRON, &Basic::eunimp},
@@ -143,6 +147,8 @@ const str_row str_rows[] = {
   {I_ENVIRONSTR, &Basic::senviron},
   {I_ERRORSTR, &Basic::snotyet}, {I_HEXSTR, &Basic::snotyet}, {I_I2CR, &Basic::si2cr},
   {I_INKEYSTR, &Basic::snotyet}, {I_INSTSTR, &Basic::snotyet},
+  // Sound; these rows replace the placeholders above.
+  {I_INSTSTR, &Basic::sinst},
   {I_LCASESTR, &Basic::snotyet}, {I_LEFTSTR, &Basic::snotyet}, {I_MIDSTR, &Basic::snotyet},
   {I_PEEKSTR, &Basic::snotyet}, {I_RETSTR, &Basic::snotyet}, {I_RIGHTSTR, &Basic::snotyet},
   {I_SPIRWSTR, &Basic::snotyet}, {I_STRSTR, &Basic::snotyet}, {I_STRINGSTR, &Basic::snotyet},

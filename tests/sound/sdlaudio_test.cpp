@@ -2,9 +2,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <string>
-#define gettext qv_error_gettext  // clashes with the C library's, see sound_test.cpp
 #include "interpreter/error.h"
-#undef gettext
 #include "sdl/sdlaudio.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
@@ -17,9 +15,7 @@ uint32_t fake_clock() { return fake_now; }
 class SDLAudioTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    BasicSound::unloadFont();
-    BasicSound::begin();
-    BasicSound::m_clock = fake_clock;
+    reset_engine(fake_clock);
   }
   void TearDown() override {
     BasicSound::noBeep();

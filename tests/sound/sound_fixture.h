@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "sound/sound.h"
 #include "sound/synth.h"
 
 // A synth_stream over a byte vector that counts how often it was closed.
@@ -101,4 +102,14 @@ inline int strongest_frequency(const int16_t *s, size_t n, int rate, int lo, int
 
 inline double dbfs(int peak) {
   return 20 * std::log10(peak / 32768.0);
+}
+
+// Puts the engine back to its start state: no SoundFont loaded, beeper off,
+// the given clock, and the test SoundFont named for the next load.
+inline void reset_engine(uint32_t (*clock)()) {
+  BasicSound::unloadFont();
+  BasicSound::noBeep();
+  BasicSound::begin();
+  BasicSound::m_clock = clock;
+  BasicSound::setFontName(TEST_SOUNDFONT);
 }

@@ -2,11 +2,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-// The interpreter's gettext clashes with the C library's declaration that
-// gtest pulls in; this file only needs the error codes.
-#define gettext qv_error_gettext
 #include "interpreter/error.h"
-#undef gettext
 #include "sound/qv_sound.h"
 #include "sound/sound.h"
 #include "sound_fixture.h"
@@ -21,11 +17,7 @@ const int RATE = 48000;
 class SoundTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    BasicSound::unloadFont();
-    BasicSound::noBeep();
-    BasicSound::begin();
-    BasicSound::m_clock = fake_clock;
-    BasicSound::setFontName(TEST_SOUNDFONT);
+    reset_engine(fake_clock);
     fake_now = 100000;
     err = 0;
     err_expected = nullptr;
