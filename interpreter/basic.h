@@ -269,6 +269,7 @@ public:
   // Events and error trapping.
   void on_event(token_t source);
   void disarm_events();
+  void event_handle_play(int ch);
 
   // DATA, READ and RESTORE.
   // Where RESUME continues after a failed READ item: behind the READ, while

@@ -1,4 +1,5 @@
 // The error report after a direct line or a program stop.
+#include "sound/sound.h"
 #include "basic.h"
 #include "console.h"
 #include "output.h"
@@ -13,8 +14,9 @@ static void colour(int fg) {
 void Basic::error(uint8_t direct) {
   if (err) {
     if (err == ERR_OOM) {
-      // Free what can be freed: sprites, backgrounds and the variables now;
-      // the SoundFont joins here with its subsystem.
+      // Free what can be freed: the SoundFont, sprites, backgrounds and the
+      // variables.
+      BasicSound::unloadFont();
       disp.resetSprites();
       disp.resetBgs();
       inew(2);

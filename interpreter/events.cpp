@@ -6,6 +6,9 @@
 #include "console.h"
 #include "screen/tTVscreen.h"
 #include "sdl/sdlgfx.h"
+#include "basic.h"
+#include "events_trap.h"
+#include "sound/sound.h"
 
 int poll_counter = 20;
 uint32_t last_frame = 0;
@@ -69,10 +72,15 @@ void process_events_frame() {
   event_profile[1] = qv_utick();
   disp.updateBg();
   event_profile[2] = qv_utick();
-  // The sound sequencer advances here (BasicSound::pumpEvents).
+  BasicSound::pumpEvents();
   event_profile[3] = qv_utick();
-  // ON PLAY: for channels 0 to 2 whose tune has finished, unless a module's
-  // keyword handler runs (Basic::event_handle_play on bc).
+  // The enabled flag is read once, so channels that end in the same frame
+  // all call their procedures although the first call disarms ON PLAY.
+  if (event_play_enabled && bc) {
+    for (int ch = 0; ch < 3; ch++) {
+      if (!bc->in_module_call && BasicSound::m_finished[ch]) bc->event_handle_play(ch);
+    }
+  }
   event_profile[4] = qv_utick();
   // ON SPRITE (Basic::event_handle_sprite on bc).
   event_profile[5] = qv_utick();

@@ -57,6 +57,16 @@ void Basic::on_event(token_t source) {
   }
 }
 
+// A channel has finished: its procedure is called with the channel number,
+// and ON PLAY is off for all channels until the procedure arms it again.
+void Basic::event_handle_play(int ch) {
+  if (event_play_proc_idx[ch] == (int32_t)NO_PROC) return;
+  init_stack_frame();
+  push_num_arg(ch);
+  do_call((uint32_t)event_play_proc_idx[ch]);
+  event_play_enabled = 0;
+}
+
 void Basic::disarm_events() {
   event_calls_count = 0;
   event_calls_error = 0;

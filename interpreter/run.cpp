@@ -15,6 +15,8 @@
 #include "system/qv_io.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
+#include "sdl/sdlaudio.h"
+#include "sound/sound.h"
 
 
 uint32_t *Basic::iexe(uint32_t min_depth) {
@@ -309,6 +311,9 @@ void Basic::autoexec() {
   exec_sub("autoexec.bas");
 }
 
+// The start beeps fade from volume 15 to 1.
+static const uint8_t startup_env[] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+
 // The start-up sequence.  Steps that belong to subsystems still to come
 // (environment, settings file, audio, sound engine and start beeps) join at
 // the marked places.
@@ -317,7 +322,8 @@ void Basic::basic() {
   init_tables();
   // Change to the root directory and read config.ini.
   basic_init_file_early();
-  // Audio device at 48000 Hz, then the display device in true colour.
+  audio.init(48000, CONFIG.audio_device.c_str());
+  // The display device in true colour.
   startup_display();
   program_size = 0;
   program = nullptr;
@@ -328,7 +334,12 @@ void Basic::basic() {
   startup_text_screen();
   basic_init_io();
   startup_screen();
-  // Sound engine and start beeps.
+  sound.begin();
+  if (CONFIG.beep_volume) {
+    sound.beep(30, CONFIG.beep_volume, startup_env, sizeof startup_env);
+    qv_udelay(150000);
+    sound.beep(15, CONFIG.beep_volume, startup_env, sizeof startup_env);
+  }
   autoexec();
   if (con) con->show_curs(true);
   err_expected = nullptr;

@@ -163,7 +163,7 @@ static void write_output(sts_mixer_t *mixer, void *out, unsigned int first,
       ((short *)out)[first + i] = (short)(s > 32767 ? 32767 : s);
       break;
     }
-    default: {
+    case STS_MIXER_FORMAT_S32: {
       double s = (double)x * 2147483648.0;
       ((int *)out)[first + i] = s >= 2147483647.0 ? 2147483647 : (int)s;
       break;

@@ -83,6 +83,8 @@ uint32_t ticks_to_ms(int32_t ticks, uint16_t bpm, int32_t bticks) {
 }  // namespace
 
 void BasicSound::begin() {
+  // The audio device may already be running; it reads this state.
+  audio.lock();
   sts_mixer_init(&m_mixer, SOUND_RATE, STS_MIXER_FORMAT_S16);
   m_font_name = "1mgm.sf2";
   for (int ch = 0; ch < MML_CHANNELS; ch++) {
@@ -109,6 +111,7 @@ void BasicSound::begin() {
   m_tsf_stream.refill = refill_stream_tsf;
   m_beep_stream.sample.data = m_beep_buf;
   m_beep_stream.refill = refill_stream_beep;
+  audio.unlock();
 }
 
 void BasicSound::defaults(int ch) {
@@ -405,6 +408,12 @@ std::string BasicSound::instName(int n) {
 }
 
 void BasicSound::render() {
+  // The device opens before the engine starts: until then it plays silence.
+  if (m_mixer.frequency == 0) {
+    memset(SDLAudio::m_curr_buf, 0, sizeof(int16_t) * 2 * SDLAudio::m_block_size);
+    SDLAudio::m_curr_buf_pos = SDLAudio::m_block_size;
+    return;
+  }
   if (SDLAudio::m_curr_buf_pos == 0) {
     sts_mixer_mix_audio(&m_mixer, SDLAudio::m_curr_buf, SDLAudio::m_block_size);
     SDLAudio::m_curr_buf_pos = SDLAudio::m_block_size;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string>
 #include "interpreter/error.h"
 #include "sdl/sdlaudio.h"
@@ -46,6 +48,25 @@ TEST_F(SDLAudioTest, CallbackPullsWholeBlocksFromTheMixer) {
     ASSERT_EQ(expected, out[i]) << "frame " << frame;
     ASSERT_EQ(out[i], out[i + 1]) << "frame " << frame;
   }
+}
+
+// At start-up the device opens before the engine is begun; its callback must
+// then play silence and write nothing beyond its block (which the sanitizer
+// build would see).
+TEST_F(SDLAudioTest, CallbackBeforeTheEngineStartsPlaysSilence) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  audio.init(48000);
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  memset(&BasicSound::m_mixer, 0, sizeof BasicSound::m_mixer);
+  std::vector<int16_t> buf(4096, 7);
+  SDLAudio::fillAudioBuffer(nullptr, (uint8_t *)buf.data(), 8192);
+  for (size_t i = 0; i < buf.size(); i++) ASSERT_EQ(0, buf[i]) << "value " << i;
+  BasicSound::begin();
+  BasicSound::beep(30, 15);
+  SDLAudio::fillAudioBuffer(nullptr, (uint8_t *)buf.data(), 8192);
+  EXPECT_NE(0, buf[0]);
 }
 
 TEST_F(SDLAudioTest, NoDeviceIsReportedAndSoundStillRuns) {
