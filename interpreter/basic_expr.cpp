@@ -126,9 +126,8 @@ double Basic::ivalue_atom() {
     return nsvar_a(*s);
   }
   case TOK_NATIVE_CALL:
-    // Native calls come with native code.
-    err = ERR_NOT_SUPPORTED;
-    return 0;
+    cur_token++;
+    return nnfc();
   default:
     err = ERR_SYNTAX;
     err_expected = gettext("expected numeric expression");
@@ -233,7 +232,8 @@ BString Basic::istrvalue() {
       value = *svar.var[*cur_token++];
       break;
     case TOK_NATIVE_CALL:
-      err = ERR_NOT_SUPPORTED;
+      cur_token++;
+      value = snfc();
       break;
     default: {
       // Find out whether a number stands here, for the right message.

@@ -218,9 +218,12 @@ void Basic::ilrun_() {
     cur_token++;
     iloadconfig();
     return;
-  case I_BG: case I_FONT: case I_IMAGE: case I_PCX: case I_MOD:
-    // Backgrounds, settings, fonts, images and modules load with their
-    // subsystems.
+  case I_MOD:
+    cur_token++;
+    iloadmod();
+    return;
+  case I_BG: case I_FONT: case I_IMAGE: case I_PCX:
+    // Backgrounds, fonts and images load with their subsystems.
     err = ERR_NOT_SUPPORTED;
     return;
   default:

@@ -7,6 +7,7 @@
 #include "basic.h"
 #include "utf8.h"
 #include "system/basic_config.h"
+#include "native/qv_tcc.h"
 
 uint16_t hex2value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -292,9 +293,20 @@ int Basic::toktoi(bool program_mode) {
       ib[len_pos] = (uint32_t)n;
       if (*s == '"') s++;
       if (require_pending) {
-        // Modules arrive with native code; until then #REQUIRE loads none.
-        err = ERR_NOT_SUPPORTED;
-        return 0;
+        // The module comes in now, so that the lines after this one know
+        // its keywords.
+        require_pending = false;
+        char module_name[256];
+        int k = 0;
+        for (int i = 0; i < n && k < 255; i++) module_name[k++] = (char)ib[len_pos + 1 + i];
+        module_name[k] = 0;
+        // A loader program reads its lines through lbuf, which holds the
+        // rest of this line.
+        char saved[sizeof lbuf];
+        memcpy(saved, lbuf, sizeof lbuf);
+        int loaded = qv_load_module(module_name);
+        memcpy(lbuf, saved, sizeof lbuf);
+        if (loaded < 0) return 0;
       }
       continue;
     }
@@ -345,13 +357,19 @@ int Basic::toktoi(bool program_mode) {
     if (c == '|') {
       s++;
       s += parse_identifier(s, name);
-      // Native symbols come from compiled code and modules, which are not
-      // loaded yet: every name is undefined.
-      err = ERR_UNDEFSYM;
-      strncpy(tbuf, name, sizeof(tbuf) - 1);
-      tbuf[sizeof(tbuf) - 1] = 0;
-      err_expected = tbuf;
-      return 0;
+      void *address = get_symbol(name);
+      if (!address) {
+        err = ERR_UNDEFSYM;
+        strncpy(tbuf, name, sizeof(tbuf) - 1);
+        tbuf[sizeof(tbuf) - 1] = 0;
+        err_expected = tbuf;
+        return 0;
+      }
+      if (w >= 252) { err = ERR_IBUFOF; return 0; }
+      ib[w++] = TOK_NATIVE_CALL;
+      ib[w++] = (uint32_t)(uintptr_t)address;
+      ib[w++] = (uint32_t)((uint64_t)(uintptr_t)address >> 32);
+      continue;
     }
     err = ERR_SYNTAX;
     return 0;
