@@ -8,6 +8,7 @@
 #include "utf8.h"
 #include "system/basic_config.h"
 #include "native/qv_tcc.h"
+#include "system/sdfiles.h"
 
 uint16_t hex2value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -118,6 +119,15 @@ static bool grow_procs(Basic *b) {
   memset(np + b->procs_count, 0, sizeof(proc_t) * (n - b->procs_count));
   b->procs = np; b->procs_count = n;
   return true;
+}
+
+// A program is tokenised more than once on its way in (the loader checks it
+// first), so #REQUIRE links a module only when no unit of that name is
+// linked yet.
+static bool module_linked(const char *name) {
+  for (int i = 1; const char *n = qv_module_name(i); i++)
+    if (strcmp(n, name) == 0) return true;
+  return false;
 }
 
 int Basic::toktoi(bool program_mode) {
@@ -300,13 +310,20 @@ int Basic::toktoi(bool program_mode) {
         int k = 0;
         for (int i = 0; i < n && k < 255; i++) module_name[k++] = (char)ib[len_pos + 1 + i];
         module_name[k] = 0;
-        // A loader program reads its lines through lbuf, which holds the
-        // rest of this line.
-        char saved[sizeof lbuf];
-        memcpy(saved, lbuf, sizeof lbuf);
-        int loaded = qv_load_module(module_name);
-        memcpy(lbuf, saved, sizeof lbuf);
-        if (loaded < 0) return 0;
+        if (!module_linked(module_name)) {
+          // A loader program reads its lines through lbuf, which holds the
+          // rest of this line, and through the working file, from which a
+          // program being loaded comes.
+          char saved[sizeof lbuf];
+          memcpy(saved, lbuf, sizeof lbuf);
+          FILE *working = bfs.tfile;
+          bfs.tfile = nullptr;
+          int loaded = qv_load_module(module_name);
+          bfs.tmpClose();
+          bfs.tfile = working;
+          memcpy(lbuf, saved, sizeof lbuf);
+          if (loaded < 0) return 0;
+        }
       }
       continue;
     }
