@@ -264,7 +264,8 @@ public:
   void init_tcc();
   void itcc(); void itcclink(); void itccmode();
   void infc(); double nnfc(); BString snfc();
-  uint64_t do_nfc(void *address, uint8_t rtype);
+  // text: for the string form, receives a copy of the result's text.
+  uint64_t do_nfc(void *address, uint8_t rtype, BString *text = nullptr);
   static void *get_symbol(const char *name);
   static const char *get_name(void *address);
   double ngetsym();

@@ -30,16 +30,19 @@ const char *Basic::get_name(void *address) {
   return nullptr;
 }
 
-uint64_t Basic::do_nfc(void *address, uint8_t rtype) {
+// The arguments are collected first and handed to the call machine only
+// when all are read: an argument may itself be a native call, which uses the
+// same machine.
+uint64_t Basic::do_nfc(void *address, uint8_t rtype, BString *text) {
   call_vm_t *vm = (call_vm_t *)call_vm;
   if (!vm) {
     err = ERR_OOM;
     return 0;
   }
-  call_vm_reset(vm);
+  struct arg_t { token_t kind; double num; uint64_t ptr; };
+  std::vector<arg_t> args;
   std::vector<char *> copies;
   token_t t = *cur_token;
-  bool room = true;
   if (!(t == I_APOST || t == I_ELSE || t == TOK_EOL || t == I_COLON || t == TOK_IMPLICIT_ENDIF)) {
     for (;;) {
       t = *cur_token;
@@ -47,9 +50,7 @@ uint64_t Basic::do_nfc(void *address, uint8_t rtype) {
         cur_token++;
         double v = iexp();
         if (err) break;
-        if (t == I_EXCL) room = call_vm_arg_float(vm, (float)v);
-        else if (t == I_MUL) room = call_vm_arg_pointer(vm, to_uint64(v));
-        else room = call_vm_arg_double(vm, v);
+        args.push_back({t, v, t == I_MUL ? to_uint64(v) : 0});
       } else if (is_strexp()) {
         BString s = istrexp();
         if (err) break;
@@ -59,25 +60,42 @@ uint64_t Basic::do_nfc(void *address, uint8_t rtype) {
         if (s.length()) memcpy(c, s.c_str(), s.length());
         c[s.length()] = 0;
         copies.push_back(c);
-        room = call_vm_arg_pointer(vm, (uint64_t)(uintptr_t)c);
+        args.push_back({I_MUL, 0, (uint64_t)(uintptr_t)c});
       } else {
         double v = iexp();
         if (err) break;
-        room = call_vm_arg_int(vm, to_int32(v));
+        args.push_back({TOK_NUMBER, v, 0});
       }
-      if (!room) { err = ERR_ARGS; break; }
       if (*cur_token != I_COMMA) break;
       cur_token++;
     }
   }
-  // A null pointer after the last argument: program entries read their
-  // arguments up to it.
-  if (!err && !call_vm_arg_pointer(vm, 0)) err = ERR_ARGS;
   volatile uint64_t result = 0;
+  if (!err) {
+    call_vm_reset(vm);
+    bool room = true;
+    for (const arg_t &a : args) {
+      if (a.kind == I_EXCL) room = call_vm_arg_float(vm, (float)a.num);
+      else if (a.kind == I_HASH) room = call_vm_arg_double(vm, a.num);
+      else if (a.kind == I_MUL) room = call_vm_arg_pointer(vm, a.ptr);
+      else room = call_vm_arg_int(vm, to_int32(a.num));
+      if (!room) break;
+    }
+    // A null pointer after the last argument: program entries read their
+    // arguments up to it.
+    if (room) room = call_vm_arg_pointer(vm, 0);
+    if (!room) err = ERR_ARGS;
+  }
   if (!err) {
     call_result_t kind = rtype == 2 ? CALL_POINTER : rtype == 3 ? CALL_FLOAT
                        : rtype == 4 ? CALL_DOUBLE : CALL_INT;
     native_guarded([&] { result = call_vm_call(vm, address, kind); });
+    // The text is copied while the argument copies still stand: a function
+    // may return one of its arguments.
+    if (text) {
+      const char *r = (const char *)(uintptr_t)result;
+      *text = r ? r : "";
+    }
   }
   for (char *c : copies) free(c);
   return result;
@@ -118,13 +136,13 @@ BString Basic::snfc() {
   if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return BString(); }
   cur_token++;
   if (err) return BString();
-  uint64_t r = do_nfc(address, 2);
+  // The returned memory belongs to the callee and is not freed.
+  BString text;
+  do_nfc(address, 2, &text);
   if (err) return BString();
   if (*cur_token != I_CLOSEPAR) { err = ERR_PAREN; return BString(); }
   cur_token++;
-  const char *text = (const char *)(uintptr_t)r;
-  // The returned memory belongs to the callee and is not freed.
-  return BString(text ? text : "");
+  return text;
 }
 
 double Basic::ngetsym() {

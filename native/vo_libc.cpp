@@ -63,6 +63,7 @@ void vo__exit(int status) {
 }
 
 int vo_atexit(void (*fn)(void)) {
+  if (!fn) return -1;
   atexit_funcs.push_back(fn);
   return 0;
 }
