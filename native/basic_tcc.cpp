@@ -15,7 +15,8 @@ void Basic::itcc() {
   tcc_set_error_func(current_tcc, nullptr, print_tcc_error);
   BString file = getParamFname();
   if (err) return;
-  if (tcc_add_file(current_tcc, file.c_str()) < 0) {
+  unsigned errors = tcc_error_count;
+  if (tcc_add_file(current_tcc, file.c_str()) < 0 || tcc_error_count != errors) {
     err = ERR_COMPILE;
     err_expected = "translation failed";
     tcc_delete(current_tcc);
@@ -44,7 +45,19 @@ void Basic::itcclink() {
   }
   TCCState *s = current_tcc;
   current_tcc = nullptr;
-  if (qv_tcc_link(s, name.c_str() ? name.c_str() : "", output_type) < 0) {
+  unsigned errors = tcc_error_count;
+  int linked = qv_tcc_link(s, name.c_str() ? name.c_str() : "", output_type);
+  if (linked == 0 && tcc_error_count != errors) {
+    // The library reported an error but went on: the unit may not be used.
+    err = ERR_COMPILE;
+    err_expected = "relocation failed";
+    if (output_type == TCC_OUTPUT_MEMORY) {
+      modules.pop_back();
+      return;  // its code may already have run; the state stays allocated
+    }
+    linked = -1;
+  }
+  if (linked < 0) {
     tcc_delete(s);
     output_type = TCC_OUTPUT_MEMORY;
   } else if (output_type != TCC_OUTPUT_MEMORY) {

@@ -82,7 +82,9 @@ int qv_load_module(const char *name) {
     } else if (TCCState *s = qv_tcc_new(TCC_OUTPUT_MEMORY)) {
       tcc_set_error_func(s, nullptr, print_tcc_error);
       qv_tcc_initialize_symbols(s);
-      if (tcc_add_file(s, object.c_str()) < 0 || qv_tcc_link(s, name, TCC_OUTPUT_MEMORY) < 0) {
+      unsigned errors = tcc_error_count;
+      bool added = tcc_add_file(s, object.c_str()) == 0 && tcc_error_count == errors;
+      if (!added || qv_tcc_link(s, name, TCC_OUTPUT_MEMORY) < 0) {
         tcc_delete(s);
         // The link step's detail stays with the error.
         if (err != ERR_COMPILE) err_expected = nullptr;

@@ -13,6 +13,7 @@
 
 std::vector<module> modules;
 TCCState *current_tcc = nullptr;
+unsigned tcc_error_count = 0;
 int output_type = TCC_OUTPUT_MEMORY;
 
 namespace {
@@ -35,8 +36,7 @@ const char *host_type() {
 const char unit_padding[] =
     "__attribute__((weak)) void __quorvel_unit_start(void) {}\n"
     "static char __quorvel_data_pad = 1;\n"
-    "static char __quorvel_bss_pad;\n"
-    "char *__quorvel_pads(void) { return &__quorvel_data_pad + __quorvel_bss_pad; }\n";
+    "static char __quorvel_bss_pad;\n";
 
 bool is_identifier(const char *s) {
   if (!s || !(isalpha((unsigned char)*s) || *s == '_')) return false;
@@ -86,6 +86,7 @@ void add_exports_cb(const char *name, const void *value, void *user) {
 extern "C" {
 
 void print_tcc_error(void *opaque, const char *message) {
+  if (!strstr(message, "warning: ")) tcc_error_count++;
   c_puts(message);
   newline();
 }

@@ -18,6 +18,10 @@ struct module {
 extern std::vector<module> modules;
 extern TCCState *current_tcc;
 extern int output_type;
+// Errors that print_tcc_error has shown.  The library goes on after some
+// errors (a symbol defined twice when an object is added) without failing
+// the call, so callers compare the count before and after.
+extern unsigned tcc_error_count;
 
 struct export_sym_t {
   const char *name;
