@@ -55,6 +55,9 @@ struct Registry : testing::Test {
   Session s;
   void SetUp() override {
     seen.clear();
+    custom_commands.clear();
+    custom_numfuns.clear();
+    custom_strfuns.clear();
     register_all();
   }
 };
