@@ -16,8 +16,12 @@ namespace {
 // Appends the keyword text and one row to each dispatch table; the token is
 // the table size before.  Names may repeat: each registration is new.
 token_t add_keyword(const char *name, cmd_t cmd, numfun_t num, strfun_t str) {
+  // The texts stay for the life of the process, also when the keyword table
+  // is built afresh.
+  static std::vector<char *> &texts = *new std::vector<char *>;
   token_t token = (token_t)kwtbl.size();
-  kwtbl.push_back(strdup(name ? name : ""));
+  texts.push_back(strdup(name ? name : ""));
+  kwtbl.push_back(texts.back());
   Basic::funtbl.resize(token + 1, nullptr);
   Basic::numfuntbl.resize(token + 1, nullptr);
   Basic::strfuntbl.resize(token + 1, nullptr);

@@ -89,7 +89,14 @@ uint64_t Basic::do_nfc(void *address, uint8_t rtype, BString *text) {
   if (!err) {
     call_result_t kind = rtype == 2 ? CALL_POINTER : rtype == 3 ? CALL_FLOAT
                        : rtype == 4 ? CALL_DOUBLE : CALL_INT;
-    native_guarded([&] { result = call_vm_call(vm, address, kind); });
+    native_guarded([&] { result = call_vm_call(vm, address, kind); },
+                   [&] {
+                     for (char *c : copies) free(c);
+                     copies.clear();
+                     copies.shrink_to_fit();
+                     args.clear();
+                     args.shrink_to_fit();
+                   });
     // The text is copied while the argument copies still stand: a function
     // may return one of its arguments.
     if (text) {

@@ -19,9 +19,11 @@ extern int native_exit_status;
 // else to the restart point of the main interpreter, else back to the caller.
 void native_exit_unwind();
 
-// Runs f(); false when native code left it through exit().
-template <class F>
-bool native_guarded(F &&f) {
+// Runs f(); false when native code left it through exit().  The unwinding
+// skips the caller's frames, so what they hold on the heap is handed over
+// in cleanup, which runs first.
+template <class F, class C>
+bool native_guarded(F &&f, C &&cleanup) {
   native_guard_t g;
   g.outer = native_guard_top;
   native_guard_top = &g;
@@ -31,6 +33,12 @@ bool native_guarded(F &&f) {
     return true;
   }
   native_guard_top = g.outer;
+  cleanup();
   native_exit_unwind();
   return false;
+}
+
+template <class F>
+bool native_guarded(F &&f) {
+  return native_guarded(f, [] {});
 }

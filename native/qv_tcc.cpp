@@ -11,7 +11,7 @@
 #include "native/native_guard.h"
 #include "native/qv_tcc.h"
 
-std::vector<module> modules;
+std::vector<module> &modules = *new std::vector<module>;
 TCCState *current_tcc = nullptr;
 unsigned tcc_error_count = 0;
 int output_type = TCC_OUTPUT_MEMORY;

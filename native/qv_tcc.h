@@ -15,7 +15,9 @@ struct module {
   uint32_t initial_size;
 };
 
-extern std::vector<module> modules;
+// Lives until the process ends, past the destructors of static objects:
+// linked code may run until then.
+extern std::vector<module> &modules;
 extern TCCState *current_tcc;
 extern int output_type;
 // Errors that print_tcc_error has shown.  The library goes on after some
