@@ -13,9 +13,34 @@
 
 using namespace kivo_test;
 
-namespace {
-
 typedef void (*painter_fn)(uint32_t *, int, int, int, void *);
+
+// The drawing layers, recorded instead of drawn: these definitions take the
+// place of the system's for this test program.
+namespace {
+struct {
+  std::vector<bool> active;
+  std::vector<int> prio;
+  int removals = 0, removals_of_a_live_state = 0;
+} layers;
+nes_state *module_state() { return *(nes_state *volatile *)Basic::get_symbol("nes"); }
+}  // namespace
+
+extern "C" int qv_add_bg_layer(painter_fn painter, int prio, void *user) {
+  layers.active.push_back(painter != nullptr);
+  layers.prio.push_back(prio);
+  return (int)layers.active.size() - 1;
+}
+
+extern "C" void qv_remove_bg_layer(int index) {
+  if (index < 0 || (size_t)index >= layers.active.size()) return;
+  layers.active[index] = false;
+  layers.removals++;
+  // The state must still stand: the painter might be drawing from it.
+  if (module_state()) layers.removals_of_a_live_state++;
+}
+
+namespace {
 
 struct KivoModule : testing::Test {
   Session s;
@@ -25,12 +50,15 @@ struct KivoModule : testing::Test {
     custom_commands.clear();
     custom_numfuns.clear();
     custom_strfuns.clear();
+    layers.active.clear();
+    layers.prio.clear();
+    layers.removals = layers.removals_of_a_live_state = 0;
     setenv("QUORVEL_ROOT", QV_SOURCE_ROOT, 1);
     ASSERT_EQ(s.run("LOADMOD \"kivo\""), "OK\n");
     s.screen.cls();
   }
   // The running emulator, read from the module's own global.
-  nes_state *running() { return *(nes_state *volatile *)Basic::get_symbol("nes"); }
+  nes_state *running() { return module_state(); }
   std::string load(const std::string &path) { return s.run("KIVOLOAD \"" + path + "\""); }
   std::string write_file(const char *name, const std::vector<uint8_t> &data) {
     std::string path = testing::TempDir() + name;
@@ -139,6 +167,24 @@ TEST_F(KivoModule, PainterDrawsThePictureClipped) {
   EXPECT_EQ(surface[9 * pitch], blank);
   EXPECT_EQ(surface[250 * pitch], blank);
   EXPECT_EQ(surface[(10) * pitch + w], blank);  // the pitch beyond the width
+}
+
+TEST_F(KivoModule, OnePictureLayerWhileRunning) {
+  auto visible = [] { return std::count(layers.active.begin(), layers.active.end(), true); };
+  ASSERT_EQ(load(own_rom("render.nes")), "OK\n");
+  ASSERT_EQ(load(own_rom("render.nes")), "OK\n");
+  EXPECT_EQ(visible(), 1);
+  EXPECT_EQ(layers.prio.back(), 0);
+  // A cartridge that is rejected removes the old picture and adds none.
+  std::vector<uint8_t> bad = {'N', 'E', 'S', 0x1A, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::string path = write_file("qv_bad.nes", bad);
+  EXPECT_NE(load(path).find("File format error"), std::string::npos);
+  EXPECT_EQ(visible(), 0);
+  ASSERT_EQ(load(own_rom("render.nes")), "OK\n");
+  EXPECT_EQ(s.run("KIVOEND"), "OK\n");
+  EXPECT_EQ(visible(), 0);
+  EXPECT_EQ(layers.removals, 3);
+  EXPECT_EQ(layers.removals_of_a_live_state, 3);
 }
 
 TEST_F(KivoModule, SuiteRomReportsPassed) {
