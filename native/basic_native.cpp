@@ -84,7 +84,7 @@ uint64_t Basic::do_nfc(void *address, uint8_t rtype, BString *text) {
     // A null pointer after the last argument: program entries read their
     // arguments up to it.
     if (room) room = call_vm_arg_pointer(vm, 0);
-    if (!room) err = ERR_ARGS;
+    if (!room) err = ERR_ASTKOF;
   }
   if (!err) {
     call_result_t kind = rtype == 2 ? CALL_POINTER : rtype == 3 ? CALL_FLOAT

@@ -88,6 +88,12 @@ TEST_F(Native, UnderscoreExitSkipsTheHandlers) {
   EXPECT_TRUE(atexit_funcs.empty());
 }
 
+TEST_F(Native, ExitStatusCanCarryAnErrorCode) {
+  link("calls.c", "calls7");
+  EXPECT_EQ(s.run("|exit_with_error 47 : PRINT \"gone\""), "I/O error\nOK\n");
+  EXPECT_EQ(s.run("PRINT 1"), "1\nOK\n");  // the next command runs as usual
+}
+
 TEST_F(Native, FilesThroughTheSystemRecords) {
   link("calls.c", "calls5");
   std::string dir = testing::TempDir() + "qv_native_dir";

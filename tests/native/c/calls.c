@@ -87,3 +87,5 @@ int quit_quietly(void) {
 }
 /* Returns its argument, whose copy the interpreter frees after the call. */
 const char *echo(const char *s) { return s; }
+/* A status above 0x7F000000 carries an error code in its low byte. */
+void exit_with_error(int code) { exit(0x7F000000 + code); }
