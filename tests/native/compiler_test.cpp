@@ -72,6 +72,8 @@ TEST_F(Native, CallErrors) {
     {"PRINT GETSYM \"x\"", "\n'(' or ')' expected\n"},
     {"PRINT |add()", "\nSyntax error (expected numeric expression)\n"},
     {"PRINT |add(1, 2) + |add 1", "\n'(' or ')' expected\n"},
+    // The statement form takes no parentheses: they hold one expression.
+    {"|record (1, 2)", "'(' or ')' expected\n"},
     // A name that no unit defines fails the line as it is typed.
     {"PRINT |no_such_function(1)", "Undefined symbol (no_such_function)\n"},
   };
