@@ -71,9 +71,7 @@ const char **qv_kwtbl(void) { return kwtbl.data(); }
 int qv_kwtbl_size(void) { return (int)kwtbl.size(); }
 
 void *qv_new_basic_context(void) {
-  Basic *b = new (std::nothrow) Basic();
-  if (b) b->inew(0);
-  return b;
+  return new (std::nothrow) Basic();
 }
 
 int qv_exec_basic(void *context, const char *path) {
