@@ -51,6 +51,7 @@ TEST_F(Native, ArgumentAndResultKinds) {
     {"A$ = |echo(\"abc\") : PRINT A$", "abc"},  // copied before its argument is freed
     {"A$ = |greet*(\"x\") : PRINT |string_length(A$)", "7"},
     {"PRINT |stat_missing(0)", "1"},
+    {"PRINT |string_length(\"ab\\x00\" + \"cd\")", "2"},  // cut at the NUL byte
     {"PRINT GETSYM(\"printf\") = GETSYM(\"printf\"), GETSYM(\"no_such\")", "-1      0"},
   };
   for (auto &c : cases) EXPECT_EQ(s.run(c.expr), std::string(c.out) + "\nOK\n") << c.expr;
