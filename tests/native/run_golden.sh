@@ -4,11 +4,13 @@
 # the directory (so that the C sources and programs beside it are found by
 # their plain names, and what it writes vanishes), with the checkout as the
 # root directory. The debugger hint lines that linking writes name addresses,
-# so they are left out.
+# so they are left out. The C sources of ../c and the files of an optional
+# fourth directory (the test ROMs) are copied beside them.
 set -u
 basrun=$1
 dir=$2
 root=$3
+extra=${4:-}
 failed=0
 count=0
 work=$(mktemp -d)
@@ -19,6 +21,8 @@ for bas in "$dir"/*.bas; do
   run="$work/run_$name"
   mkdir -p "$run"
   cp -r "$dir"/. "$run"/
+  cp "$dir"/../c/*.c "$run"/ 2>/dev/null
+  [ -n "$extra" ] && [ -d "$extra" ] && cp "$extra"/*.nes "$run"/ 2>/dev/null
   (cd "$run" && QUORVEL_ROOT="$root" "$basrun" "$name.bas" < /dev/null) 2>&1 \
     | grep -v '^add-symbol-file-all ' > "$work/$name.actual"
   count=$((count + 1))
