@@ -6,6 +6,7 @@
 // returns, as if the native function had returned.
 #pragma once
 #include <csetjmp>
+#include "error.h"
 
 struct native_guard_t {
   jmp_buf jb;
@@ -21,9 +22,10 @@ void native_exit_unwind();
 
 // Runs f(); false when native code left it through exit().  The unwinding
 // skips the caller's frames, so what they hold on the heap is handed over
-// in cleanup, which runs first.
+// in cleanup, which runs first.  Unless propagate is set the unwinding ends
+// here, and a status above 0x7F000000 sets its error.
 template <class F, class C>
-bool native_guarded(F &&f, C &&cleanup) {
+bool native_run(F &&f, C &&cleanup, bool propagate) {
   native_guard_t g;
   g.outer = native_guard_top;
   native_guard_top = &g;
@@ -34,11 +36,26 @@ bool native_guarded(F &&f, C &&cleanup) {
   }
   native_guard_top = g.outer;
   cleanup();
-  native_exit_unwind();
+  if (propagate) native_exit_unwind();
+  else if ((unsigned)native_exit_status > 0x7F000000u) err = (uint8_t)(native_exit_status & 0xFF);
   return false;
+}
+
+template <class F, class C>
+bool native_guarded(F &&f, C &&cleanup) {
+  return native_run(f, cleanup, true);
 }
 
 template <class F>
 bool native_guarded(F &&f) {
-  return native_guarded(f, [] {});
+  return native_run(f, [] {}, true);
+}
+
+// Runs f(), in which an exit() of native code ends f() and nothing more: for
+// steps that must finish whatever native code does (a unit's __initcall
+// inside the link step, a module's loader program), because they run while
+// the working directory or the module list is half changed.
+template <class F>
+bool native_contained(F &&f) {
+  return native_run(f, [] {}, false);
 }

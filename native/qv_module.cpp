@@ -9,6 +9,7 @@
 #include "basic.h"
 #include "output.h"
 #include "qv_basic.h"
+#include "native/native_guard.h"
 #include "native/qv_tcc.h"
 #include "system/qv_file.h"
 
@@ -72,7 +73,7 @@ int qv_load_module(const char *name) {
     if (!ctx) {
       fail(ERR_OOM);
     } else {
-      qv_exec_basic(ctx, "loader.bas");
+      native_contained([&] { qv_exec_basic(ctx, "loader.bas"); });
       qv_delete_basic_context(ctx);
     }
   } else {

@@ -157,7 +157,7 @@ int qv_tcc_link(TCCState *state, const char *name, int mode) {
     return -1;
   }
   if (void (*init)(void) = (void (*)(void))tcc_get_symbol(state, "__initcall"))
-    native_guarded([&] { init(); });
+    native_contained([&] { init(); });
 
   // The data right after linking (and after __initcall), from which every
   // run of the program's entry starts again.

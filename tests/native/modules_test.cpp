@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "session.h"
+#include "qv_basic.h"
 #include "scratch_dir.h"
 #include "native/qv_tcc.h"
 
@@ -20,6 +21,11 @@ struct Modules : ScratchDir {
   std::string root;
 
   void SetUp() override {
+    // The session starts from the built-in keyword tables; the records of
+    // keywords that earlier tests registered go with them.
+    custom_commands.clear();
+    custom_numfuns.clear();
+    custom_strfuns.clear();
     ScratchDir::SetUp();
     root = dir;
     ASSERT_EQ(mkdir((root + "/sys").c_str(), 0755), 0);
@@ -30,9 +36,11 @@ struct Modules : ScratchDir {
     char buf[PATH_MAX];
     return getcwd(buf, sizeof buf) ? buf : "";
   }
-  // The keyword module compiled into an object file at path.
-  void compile_object(const std::string &path) {
-    std::string out = s.run("TCCMODE 4\nTCC \"" QV_TEST_C_DIR "/keywords.c\"\nTCCLINK \"" + path + "\"");
+  // A module source (the keyword module by default) compiled into an object
+  // file at path.
+  void compile_object(const std::string &path, const char *source = "keywords.c") {
+    std::string out = s.run(std::string("TCCMODE 4\nTCC \"" QV_TEST_C_DIR "/") + source +
+                            "\"\nTCCLINK \"" + path + "\"");
     ASSERT_EQ(out, "OK\nOK\nOK\n");
     ASSERT_TRUE(exists(path));
     s.screen.cls();
@@ -93,6 +101,17 @@ TEST_F(Modules, ALoaderProgramRunsInsteadOfTheObject) {
   EXPECT_EQ(modules.size(), count);
   EXPECT_TRUE(exists(dir + "/ran.txt"));  // it ran in the module directory
   EXPECT_EQ(cwd(), root);
+}
+
+TEST_F(Modules, ExitInTheInitcallEndsOnlyTheInitcall) {
+  std::string dir = root + "/sys/modules/initexit";
+  ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
+  compile_object(dir + "/initexit_x86_64.o", "init_exit.c");
+  size_t count = modules.size();
+  EXPECT_EQ(s.run("LOADMOD \"initexit\" : PRINT \"after\""), "after\nOK\n");
+  EXPECT_EQ(modules.size(), count + 1);
+  EXPECT_EQ(cwd(), root);
+  EXPECT_EQ(s.run("INITEXIT"), "still here\nOK\n");
 }
 
 TEST_F(Modules, Failures) {
