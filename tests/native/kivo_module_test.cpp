@@ -93,6 +93,12 @@ TEST_F(KivoModule, RunsFramesLikeTheLibrary) {
   EXPECT_EQ(memcmp(running()->ppu.screen, reference.get()->ppu.screen, sizeof reference.get()->ppu.screen), 0);
   EXPECT_EQ(running()->cpu.cycles, reference.get()->cpu.cycles);
 
+  // A read has the side effects of the emulated program's reads: reading
+  // the status register clears the vertical-blank flag.
+  ASSERT_TRUE(running()->ppu.vblank);
+  EXPECT_EQ(s.run("A = KIVOREAD($2002) : PRINT (A AND 128) > 0; (KIVOREAD($2002) AND 128) > 0"),
+            "-10\nOK\n");
+
   EXPECT_EQ(s.run("KIVOEND"), "OK\n");
   EXPECT_EQ(running(), nullptr);
   EXPECT_NE(s.run("KIVULATE").find("emulator not running"), std::string::npos);
