@@ -386,6 +386,8 @@ int Basic::toktoi(bool program_mode) {
       ib[w++] = TOK_NATIVE_CALL;
       ib[w++] = (uint32_t)(uintptr_t)address;
       ib[w++] = (uint32_t)((uint64_t)(uintptr_t)address >> 32);
+      // A "#" after it is the sigil of a double argument, not a "#" line.
+      statement_start = false;
       continue;
     }
     err = ERR_SYNTAX;

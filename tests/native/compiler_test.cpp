@@ -63,6 +63,8 @@ TEST_F(Native, StatementCallsPassANullPointerAfterTheArguments) {
   link("calls.c", "calls2");
   EXPECT_EQ(s.run("|record : PRINT |seen(0)"), "0\nOK\n");
   EXPECT_EQ(s.run("|record 7 : PRINT |seen(0)"), "1\nOK\n");
+  // At the start of a line too, "#" is the sigil of a double argument.
+  EXPECT_EQ(s.run("|keep_double #2.5 : PRINT |kept#(0)"), "2.5\nOK\n");
 }
 
 TEST_F(Native, CallErrors) {

@@ -89,3 +89,7 @@ int quit_quietly(void) {
 const char *echo(const char *s) { return s; }
 /* A status above 0x7F000000 carries an error code in its low byte. */
 void exit_with_error(int code) { exit(0x7F000000 + code); }
+/* A double passed to a statement call. */
+static double kept_double;
+void keep_double(double d) { kept_double = d; }
+double kept(int unused) { return kept_double; }
