@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cctype>
 #include "basic.h"
+#include "native/call_vm.h"
 
 Basic *bc = nullptr;
 
@@ -11,14 +12,14 @@ Basic::Basic() {
   memset(gosub_stack, 0, sizeof gosub_stack);
   memset(loop_stack, 0, sizeof loop_stack);
   memset(num_arg_stack, 0, sizeof num_arg_stack);
-  // Native-code state (the call machine and the base unit of the module
-  // list) is created here once native code is part of the system.
+  init_tcc();
 }
 
 Basic::~Basic() {
   free(program);
   free(procs);
   free(labels);
+  call_vm_free((call_vm_t *)call_vm);
 }
 
 int64_t to_int64(double d) {

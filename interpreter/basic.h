@@ -65,6 +65,7 @@ struct proc_t {
 };
 
 class Basic;
+struct qv_param_t;
 typedef void (Basic::*cmd_t)();
 typedef double (Basic::*numfun_t)();
 typedef BString (Basic::*strfun_t)();
@@ -128,6 +129,11 @@ public:
 
   void *call_vm = nullptr;
   jmp_buf jump_buffer;
+  // Set while icom's restart point in jump_buffer may be jumped to.
+  bool jump_ready = false;
+  // Result kind of the native call being parsed: 0 int, 2 pointer, 3 float,
+  // 4 double (1 counts as int).
+  uint8_t return_type = 0;
 
   Basic();
   ~Basic();
@@ -341,6 +347,24 @@ public:
   // Sound functions.
   double nplay();
   BString sinst();
+
+  // Native code: compiler statements, native calls, modules and the
+  // keywords that modules add.
+  void init_tcc();
+  void itcc(); void itcclink(); void itccmode();
+  void infc(); double nnfc(); BString snfc();
+  // text: for the string form, receives a copy of the result's text.
+  uint64_t do_nfc(void *address, uint8_t rtype, BString *text = nullptr);
+  static void *get_symbol(const char *name);
+  static const char *get_name(void *address);
+  double ngetsym();
+  void iinstall(); void iloadmod(); void ilistmod(); void irequire();
+  void iextcmd(); double iextvalue(); BString iextstrvalue();
+  void parse_params(token_t token, const token_t *syntax, std::vector<qv_param_t> &params);
+  static void delete_params(std::vector<qv_param_t> &params);
+  void handle_command(token_t token, qv_param_t *params);
+  double handle_numfun(token_t token, qv_param_t *params);
+  const char *handle_strfun(token_t token, qv_param_t *params);
 
   // Dispatch tables, indexed by token.
   static std::vector<cmd_t> funtbl;

@@ -137,9 +137,8 @@ double Basic::ivalue_other(token_t t) {
     return nsvar_a(*s);
   }
   case TOK_NATIVE_CALL:
-    // Native calls come with native code.
-    err = ERR_NOT_SUPPORTED;
-    return 0;
+    cur_token++;
+    return nnfc();
   default:
     err = ERR_SYNTAX;
     err_expected = gettext("expected numeric expression");
@@ -244,7 +243,8 @@ BString Basic::istrvalue() {
       value = *svar.var[*cur_token++];
       break;
     case TOK_NATIVE_CALL:
-      err = ERR_NOT_SUPPORTED;
+      cur_token++;
+      value = snfc();
       break;
     default: {
       // Find out whether a number stands here, for the right message.

@@ -63,6 +63,9 @@ const cmd_row cmd_rows[] = {
   {I_LOADMOD, &Basic::eunimp}, {I_LOCATE, &Basic::eunimp},
   {I_MOVE, &Basic::imove}, {I_PALETTE, &Basic::eunimp},
   {I_PLAY, &Basic::eunimp}, {I_PLOT, &Basic::iplot}, {I_POKED, &Basic::eunimp},
+  // Native code and modules; these rows replace the placeholders above.
+  {I_INSTALL, &Basic::iinstall}, {I_LISTMOD, &Basic::ilistmod},
+  {I_LOADMOD, &Basic::iloadmod},
   {I_POKEW, &Basic::eunimp}, {I_POKE, &Basic::eunimp}, {I_PROC, &Basic::eunimp},
   {I_PROFILE, &Basic::eunimp}, {I_PSET, &Basic::eunimp}, {I_READ, &Basic::eunimp},
   {I_RECT, &Basic::eunimp},
@@ -73,14 +76,14 @@ const cmd_row cmd_rows[] = {
   // Sound; these rows replace the placeholders above.
   {I_PLAY, &Basic::iplay}, {I_SOUND, &Basic::isound},
   {I_SYSINFO, &Basic::eunimp}, {I_SYSTEM, &Basic::eunimp}, {I_SYS, &Basic::eunimp},
-  {I_TCCLINK, &Basic::eunimp}, {I_TCCMODE, &Basic::eunimp}, {I_TCC, &Basic::eunimp},
+  {I_TCCLINK, &Basic::itcclink}, {I_TCCMODE, &Basic::itccmode}, {I_TCC, &Basic::itcc},
   {I_TROFF, &Basic::eunimp}, {I_TRON, &Basic::eunimp},
   {I_VPOKE, &Basic::eunimp}, {I_VREG, &Basic::eunimp},
   {I_VSYNC, &Basic::eunimp}, {I_WAIT, &Basic::eunimp}, {I_WINDOW, &Basic::eunimp},
   {I_XYZZY, &Basic::eunimp}, {I_LISTFONTS, &Basic::eunimp}, {I_SHELL, &Basic::eunimp},
   {I_I2CBUS, &Basic::eunimp}, {I_SPIDEV, &Basic::eunimp}, {I_DTBLOAD, &Basic::eunimp},
-  {I_REQUIRE, &Basic::eunimp}, {I_GPOUT, &Basic::eunimp},
-  {I_POKESTR, &Basic::eunimp}, {TOK_NATIVE_CALL, &Basic::eunimp},
+  {I_REQUIRE, &Basic::irequire}, {I_GPOUT, &Basic::eunimp},
+  {I_POKESTR, &Basic::eunimp}, {TOK_NATIVE_CALL, &Basic::infc},
   {TOK_HASH_LINE, &Basic::eunimp},
   // Procedures, events, DATA, tracing and profiling; these rows come last
   // and so replace the placeholders above.
@@ -112,6 +115,8 @@ const num_row num_rows[] = {
   {I_CSIZE, &Basic::nnotyet}, {I_DOWN, &Basic::nnotyet},
   {I_EXP, &Basic::nnotyet}, {I_FRAME, &Basic::nnotyet}, {I_FREE, &Basic::nfree},
   {I_GETSYM, &Basic::nnotyet}, {I_GPIN, &Basic::ngpin}, {I_I2CW, &Basic::ni2cw},
+  // Native code and modules; these rows replace the placeholders above.
+  {I_GETSYM, &Basic::ngetsym},
   {I_INKEY, &Basic::nnotyet}, {I_INSTR, &Basic::nnotyet}, {I_INT, &Basic::nnotyet},
   {I_KEY, &Basic::nnotyet}, {I_LEFT, &Basic::nnotyet}, {I_LEN, &Basic::nnotyet},
   {I_LOG, &Basic::nnotyet},
@@ -164,16 +169,19 @@ const str_row str_rows[] = {
 };
 
 template <class F, class R, size_t N>
-void fill(std::vector<F> &tbl, const R (&rows)[N]) {
+void fill(std::vector<F> &tbl, const R (&rows)[N], F placeholder) {
   tbl.assign(KW_BUILTIN_COUNT, nullptr);
-  for (const R &r : rows) tbl[r.tok] = r.fn;
+  // A subsystem's row replaces the placeholder of its token wherever the
+  // two stand in the list.
+  for (const R &r : rows)
+    if (r.fn != placeholder || !tbl[r.tok]) tbl[r.tok] = r.fn;
 }
 
 }  // namespace
 
 void Basic::init_tables() {
   kwtbl.assign(kwtbl_init, kwtbl_init + KW_BUILTIN_COUNT);
-  fill(funtbl, cmd_rows);
-  fill(numfuntbl, num_rows);
-  fill(strfuntbl, str_rows);
+  fill(funtbl, cmd_rows, &Basic::eunimp);
+  fill(numfuntbl, num_rows, &Basic::nnotyet);
+  fill(strfuntbl, str_rows, &Basic::snotyet);
 }

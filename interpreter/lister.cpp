@@ -183,11 +183,14 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
         set_colour(COL_TEXT);
         if (!tight_after_value(p[size])) c_putch(' ', devno);
         break;
-      case TOK_NATIVE_CALL:
-        // No module is loaded yet that could name the address.
-        c_puts("|?", devno);
+      case TOK_NATIVE_CALL: {
+        uint64_t a = (uint64_t)p[1] | ((uint64_t)p[2] << 32);
+        const char *n = get_name((void *)(uintptr_t)a);
+        c_putch('|', devno);
+        c_puts(n ? n : "?", devno);
         if (!tight_after_value(p[size])) c_putch(' ', devno);
         break;
+      }
       case TOK_NUMARRAY: case TOK_NUMLIST:
         if (t == TOK_NUMLIST) c_putch('~', devno);
         set_colour(COL_VAR);

@@ -225,8 +225,12 @@ void Basic::ilrun_() {
     cur_token++;
     ildbmp();
     return;
-  case I_FONT: case I_MOD:
-    // Fonts and modules load with their subsystems.
+  case I_MOD:
+    cur_token++;
+    iloadmod();
+    return;
+  case I_FONT:
+    // Fonts load with their subsystem.
     err = ERR_NOT_SUPPORTED;
     return;
   default:

@@ -106,6 +106,7 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
 int Basic::icom() {
   cur_token = icode_buf;
   int s = setjmp(jump_buffer);
+  jump_ready = true;
   if (s == 0) {
     token_t t = *cur_token++;
     switch (t) {
@@ -215,6 +216,7 @@ int Basic::icom() {
     while (ps2read()) {}
     // The bottom of the screen goes back to text here once windows exist.
   }
+  jump_ready = false;
   if (con) con->show_curs(true);
   return 1;
 }

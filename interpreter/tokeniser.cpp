@@ -7,6 +7,8 @@
 #include "basic.h"
 #include "utf8.h"
 #include "system/basic_config.h"
+#include "native/qv_tcc.h"
+#include "system/sdfiles.h"
 
 uint16_t hex2value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -117,6 +119,15 @@ static bool grow_procs(Basic *b) {
   memset(np + b->procs_count, 0, sizeof(proc_t) * (n - b->procs_count));
   b->procs = np; b->procs_count = n;
   return true;
+}
+
+// A program is tokenised more than once on its way in (the loader checks it
+// first), so #REQUIRE links a module only when no unit of that name is
+// linked yet.
+static bool module_linked(const char *name) {
+  for (int i = 1; const char *n = qv_module_name(i); i++)
+    if (strcmp(n, name) == 0) return true;
+  return false;
 }
 
 int Basic::toktoi(bool program_mode) {
@@ -292,9 +303,27 @@ int Basic::toktoi(bool program_mode) {
       ib[len_pos] = (uint32_t)n;
       if (*s == '"') s++;
       if (require_pending) {
-        // Modules arrive with native code; until then #REQUIRE loads none.
-        err = ERR_NOT_SUPPORTED;
-        return 0;
+        // The module comes in now, so that the lines after this one know
+        // its keywords.
+        require_pending = false;
+        char module_name[256];
+        int k = 0;
+        for (int i = 0; i < n && k < 255; i++) module_name[k++] = (char)ib[len_pos + 1 + i];
+        module_name[k] = 0;
+        if (!module_linked(module_name)) {
+          // A loader program reads its lines through lbuf, which holds the
+          // rest of this line, and through the working file, from which a
+          // program being loaded comes.
+          char saved[sizeof lbuf];
+          memcpy(saved, lbuf, sizeof lbuf);
+          FILE *working = bfs.tfile;
+          bfs.tfile = nullptr;
+          int loaded = qv_load_module(module_name);
+          bfs.tmpClose();
+          bfs.tfile = working;
+          memcpy(lbuf, saved, sizeof lbuf);
+          if (loaded < 0) return 0;
+        }
       }
       continue;
     }
@@ -345,13 +374,21 @@ int Basic::toktoi(bool program_mode) {
     if (c == '|') {
       s++;
       s += parse_identifier(s, name);
-      // Native symbols come from compiled code and modules, which are not
-      // loaded yet: every name is undefined.
-      err = ERR_UNDEFSYM;
-      strncpy(tbuf, name, sizeof(tbuf) - 1);
-      tbuf[sizeof(tbuf) - 1] = 0;
-      err_expected = tbuf;
-      return 0;
+      void *address = get_symbol(name);
+      if (!address) {
+        err = ERR_UNDEFSYM;
+        strncpy(tbuf, name, sizeof(tbuf) - 1);
+        tbuf[sizeof(tbuf) - 1] = 0;
+        err_expected = tbuf;
+        return 0;
+      }
+      if (w >= 252) { err = ERR_IBUFOF; return 0; }
+      ib[w++] = TOK_NATIVE_CALL;
+      ib[w++] = (uint32_t)(uintptr_t)address;
+      ib[w++] = (uint32_t)((uint64_t)(uintptr_t)address >> 32);
+      // A "#" after it is the sigil of a double argument, not a "#" line.
+      statement_start = false;
+      continue;
     }
     err = ERR_SYNTAX;
     return 0;

@@ -120,7 +120,7 @@ TEST(Tokeniser, Errors) {
     {"A=1E999", ERR_VOF, nullptr},
     {"PROC X", ERR_COM, nullptr},
     {"A=.", ERR_SYNTAX, "invalid number"},
-    {"A=|puts", ERR_UNDEFSYM, "puts"},
+    {"A=|no_such_symbol", ERR_UNDEFSYM, "no_such_symbol"},
     {"A=%", ERR_SYNTAX, nullptr},
     {"@A(1)=2", ERR_NOT_SUPPORTED, nullptr},
     {"#REQUIRE X", ERR_SYNTAX, "expected module name"},

@@ -4,6 +4,11 @@ cmake_minimum_required(VERSION 3.18)
 # the module may call (and the linker's own GOT symbol of -fPIC code).
 # Run as: cmake -DOBJECT=<kivo_core.o> -DNM=<nm> -DREADELF=<readelf> -P kivo_object_check.cmake
 set(allowed malloc realloc free memset memmove strncmp fopen fread fclose _GLOBAL_OFFSET_TABLE_)
+# -DEXTRA_ALLOWED=a,b,... allows more names (the module object's calls into the system).
+if(DEFINED EXTRA_ALLOWED)
+  string(REPLACE "," ";" extra "${EXTRA_ALLOWED}")
+  list(APPEND allowed ${extra})
+endif()
 
 execute_process(COMMAND ${READELF} -h ${OBJECT} OUTPUT_VARIABLE header RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

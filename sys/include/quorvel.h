@@ -1,0 +1,7 @@
+/* Everything that the system offers native code beyond the C library. */
+#ifndef QUORVEL_H
+#define QUORVEL_H
+#include <qv_basic.h>
+#include <qv_system.h>
+#include <qv_tcc.h>
+#endif

@@ -1,0 +1,2 @@
+int __export_shared;
+int shared(void) { return 1; }

@@ -1,0 +1,2 @@
+int shared(void);
+int use_shared(void) { return shared() * 10; }
