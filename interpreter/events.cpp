@@ -64,6 +64,15 @@ void process_events_poll() {
   }
 }
 
+// The enabled flag is read once, so channels that end in the same frame all
+// call their procedures although the first call disarms ON PLAY.
+void play_events() {
+  if (!event_play_enabled || !bc) return;
+  for (int ch = 0; ch < 3; ch++) {
+    if (!bc->in_module_call && BasicSound::m_finished[ch]) bc->event_handle_play(ch);
+  }
+}
+
 void process_events_frame() {
   last_extra_poll = ms_ticks();
   last_frame = disp.frame();
@@ -74,13 +83,7 @@ void process_events_frame() {
   event_profile[2] = qv_utick();
   BasicSound::pumpEvents();
   event_profile[3] = qv_utick();
-  // The enabled flag is read once, so channels that end in the same frame
-  // all call their procedures although the first call disarms ON PLAY.
-  if (event_play_enabled && bc) {
-    for (int ch = 0; ch < 3; ch++) {
-      if (!bc->in_module_call && BasicSound::m_finished[ch]) bc->event_handle_play(ch);
-    }
-  }
+  play_events();
   event_profile[4] = qv_utick();
   // ON SPRITE (Basic::event_handle_sprite on bc).
   event_profile[5] = qv_utick();

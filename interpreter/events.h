@@ -13,6 +13,8 @@ extern uint32_t event_profile[7];
 void process_events_poll();
 // Once per displayed frame: cursor blink, sound, BASIC events.
 void process_events_frame();
+// ON PLAY for the channels that finished in this frame.
+void play_events();
 
 // Called after every statement, so the common path is one decrement and one
 // comparison of the frame counter.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "session.h"
+#include "events.h"
+#include "events_trap.h"
 #include "sound_fixture.h"
 #include "sound/sound.h"
 #include "system/basic_config.h"
@@ -147,6 +149,44 @@ TEST_F(BasicSoundTest, ProgramLinesListBack) {
   EXPECT_NE(std::string::npos, listing.find("PLAY(1)"));
   EXPECT_NE(std::string::npos, listing.find("SOUND FONT \"x.sf2\""));
   EXPECT_NE(std::string::npos, listing.find("INST$(3)"));
+}
+
+}  // namespace
+
+namespace {
+
+// A screen on which the first line end is a frame in which channels 0 and 1
+// finish together.
+struct FinishingConsole : TextBufferConsole {
+  FinishingConsole() : TextBufferConsole(nullptr) {}
+  bool done = false;
+  void newLine() override {
+    TextBufferConsole::newLine();
+    if (done) return;
+    done = true;
+    BasicSound::m_finished[0] = BasicSound::m_finished[1] = 1;
+    play_events();
+    BasicSound::m_finished[0] = BasicSound::m_finished[1] = 0;
+  }
+};
+
+TEST(OnPlay, ChannelsThatEndTogetherBothCallAndDisarm) {
+  Session s;
+  FinishingConsole screen;
+  con = &screen;
+  s.typeAll(
+      "10 ON PLAY(0) CALL P\n"
+      "20 ON PLAY(1) CALL P\n"
+      "30 PRINT \"a\"\n"
+      "40 PRINT \"b\"\n"
+      "60 END\n"
+      "70 PROC P(C)\n"
+      "80 PRINT \"<\"; @C; \">\";\n"
+      "90 RETURN\n");
+  s.type("RUN");
+  EXPECT_EQ(screen.text(), "a\n<1><0>b\nOK\n");
+  EXPECT_EQ(event_play_enabled, 0);
+  EXPECT_EQ(s.b->gosub_sp, 0u);
 }
 
 }  // namespace
