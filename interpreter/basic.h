@@ -276,6 +276,7 @@ public:
   void on_event(token_t source);
   void disarm_events();
   void event_handle_play(int ch);
+  void event_handle_sprite();
 
   // DATA, READ and RESTORE.
   // Where RESUME continues after a failed READ item: behind the READ, while

@@ -85,7 +85,8 @@ void process_events_frame() {
   event_profile[3] = qv_utick();
   play_events();
   event_profile[4] = qv_utick();
-  // ON SPRITE (Basic::event_handle_sprite on bc).
+  if (bc && !bc->in_module_call && event_sprite_proc_idx != (int32_t)NO_PROC)
+    bc->event_handle_sprite();
   event_profile[5] = qv_utick();
   // ON PAD (Basic::event_handle_pad on bc).
   event_profile[6] = qv_utick();

@@ -6,6 +6,7 @@
 // do_call; the calls start between statements (procedures.cpp).
 #include "basic.h"
 #include "events_trap.h"
+#include "graphics/sprite_events.h"
 
 int32_t event_sprite_proc_idx = (int32_t)NO_PROC;
 uint8_t event_pad_enabled = 0;
@@ -65,6 +66,20 @@ void Basic::event_handle_play(int ch) {
   push_num_arg(ch);
   do_call((uint32_t)event_play_proc_idx[ch]);
   event_play_enabled = 0;
+}
+
+// At most one collision per frame calls the ON SPRITE procedure with the two
+// sprites and the collision result; the event must then be armed again.
+void Basic::event_handle_sprite() {
+  int a, b;
+  int r = sprite_event_collision(&a, &b);
+  if (!r) return;
+  init_stack_frame();
+  push_num_arg(a);
+  push_num_arg(b);
+  push_num_arg(r);
+  do_call((uint32_t)event_sprite_proc_idx);
+  event_sprite_proc_idx = (int32_t)NO_PROC;
 }
 
 void Basic::disarm_events() {

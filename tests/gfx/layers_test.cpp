@@ -3,6 +3,8 @@
 #include <vector>
 #include "gfx_fixture.h"
 #include "graphics/sprite_events.h"
+#include "events_trap.h"
+#include "session.h"
 
 using Layers = Engine;
 
@@ -311,4 +313,45 @@ TEST_F(Layers, SpriteEventFindsTheFirstPair) {
   EXPECT_EQ(0x46, sprite_event_collision(&a, &b));
   EXPECT_EQ(7, a);
   EXPECT_EQ(9, b);
+}
+
+namespace {
+
+// A screen on which every line end is a frame of the heartbeat's ON SPRITE
+// check.
+struct SpriteFrameConsole : TextBufferConsole {
+  SpriteFrameConsole() : TextBufferConsole(nullptr) {}
+  void newLine() override {
+    TextBufferConsole::newLine();
+    if (bc && event_sprite_proc_idx != (int32_t)NO_PROC) bc->event_handle_sprite();
+  }
+};
+
+}  // namespace
+
+// ON SPRITE calls its procedure once with the pair and the collision result,
+// then stays off until armed again.
+TEST_F(Layers, OnSpriteCallsOnceWithThePair) {
+  fill(0, 300, 4, 4, RED);
+  for (int s : {4, 5}) {
+    qv_sprite_set_pattern(s, 0, 300);
+    qv_sprite_set_size(s, 4, 4);
+    qv_sprite_move(s, 20, s == 4 ? 20 : 22);
+    qv_sprite_enable(s);
+  }
+  compose();
+  Session s;
+  SpriteFrameConsole screen;
+  con = &screen;
+  s.typeAll(
+      "10 ON SPRITE CALL HIT\n"
+      "20 PRINT \"a\"\n"
+      "30 PRINT \"b\"\n"
+      "40 END\n"
+      "50 PROC HIT(A, B, R)\n"
+      "60 PRINT \"<\"; @A; \",\"; @B; \",\"; @R; \">\";\n"
+      "70 RETURN\n");
+  s.type("RUN");
+  EXPECT_EQ(screen.text(), "a\n<4,5,66>b\nOK\n");
+  EXPECT_EQ(event_sprite_proc_idx, (int32_t)NO_PROC);
 }
