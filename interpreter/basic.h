@@ -306,6 +306,12 @@ public:
   void iconfig(); void config_color();
   double neof(); double nlof(); double nloc(); double ncompare(); double ncmd();
   BString sinput(); BString sdir(); BString scwd();
+  // Pads, keys and the mouse.
+  double npad(); double nkey(); double ninkey(); BString sinkey();
+  double nup(); double ndown(); double nleft(); double nright();
+  double nmousex(); double nmousey(); double nmousedx(); double nmousedy();
+  double nmousebutton(); double nmousewheel();
+  void event_handle_pad();
   // Numeric and string functions of this core.
   double npopf();
   double npopb();

@@ -119,6 +119,12 @@ const num_row num_rows[] = {
 #include "builtins.def"
 #undef NUMFUN
 #undef STRFUN
+  // Pads, keys and the mouse.
+  {I_PAD, &Basic::npad}, {I_KEY, &Basic::nkey}, {I_INKEY, &Basic::ninkey},
+  {I_UP, &Basic::nup}, {I_DOWN, &Basic::ndown}, {I_LEFT, &Basic::nleft},
+  {I_RIGHT, &Basic::nright}, {I_MOUSEX, &Basic::nmousex}, {I_MOUSEY, &Basic::nmousey},
+  {I_MOUSEDX, &Basic::nmousedx}, {I_MOUSEDY, &Basic::nmousedy},
+  {I_MOUSEBUTTON, &Basic::nmousebutton}, {I_MOUSEWHEEL, &Basic::nmousewheel},
 };
 
 const str_row str_rows[] = {
@@ -140,6 +146,7 @@ const str_row str_rows[] = {
 #include "builtins.def"
 #undef NUMFUN
 #undef STRFUN
+  {I_INKEYSTR, &Basic::sinkey},
 };
 
 template <class F, class R, size_t N>
