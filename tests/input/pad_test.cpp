@@ -180,3 +180,61 @@ TEST_F(Pads, OnPadCallsOnePadPerFrame) {
 }
 
 }  // namespace
+
+#include "events.h"
+#include "screen_fixture.h"
+
+namespace {
+
+// The render thread's frame counter, advanced by hand.
+struct FrameCounter : Video {
+  static void next() { (disp.*(&FrameCounter::m_frame))++; }
+};
+
+class PadHeartbeat : public TextScreen {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0);
+    TextScreen::SetUp();
+    release_all_keys();
+    for (int32_t &p : event_pad_last) p = 0;
+    event_pad_enabled = 1;
+    for (int32_t &p : event_pad_proc_idx) p = (int32_t)NO_PROC;
+    event_pad_proc_idx[1] = 0;
+  }
+  void TearDown() override {
+    event_pad_enabled = 0;
+    event_pad_proc_idx[1] = (int32_t)NO_PROC;
+    release_all_keys();
+    err = 0;
+    TextScreen::TearDown();
+  }
+};
+
+// The heartbeat looks at the pads once per frame, and not while a module's
+// keyword handler runs.
+TEST_F(PadHeartbeat, PadsAreLookedAtOncePerFrame) {
+  process_events();  // takes up a frame left from before
+  // A host poll may reset the held keys: the key is held again before each
+  // frame, and the frame pass polls only after looking at the pads.
+  poll_counter = 1000;
+  hold_key(27);
+  FrameCounter::next();
+  bc->in_module_call = 1;
+  process_events();
+  EXPECT_EQ(event_pad_last[1], 0);
+  bc->in_module_call = 0;
+  hold_key(27);
+  FrameCounter::next();
+  process_events();
+  EXPECT_EQ(event_pad_last[1], 0x200);
+  event_pad_last[1] = 0;
+  process_events();  // the same frame: no second look
+  EXPECT_EQ(event_pad_last[1], 0);
+  event_pad_enabled = 0;
+  FrameCounter::next();
+  process_events();
+  EXPECT_EQ(event_pad_last[1], 0);
+}
+
+}  // namespace
