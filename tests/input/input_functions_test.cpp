@@ -47,6 +47,28 @@ TEST_F(InputFunctions, InkeyOfCtrlCBreaks) {
   EXPECT_EQ(qv_inkey(), 0);
 }
 
+// A console that presses Ctrl-C at its first host poll.
+struct CtrlCConsole : TextBufferConsole {
+  CtrlCConsole() : TextBufferConsole(nullptr) {}
+  bool pressed = false;
+  void poll() override {
+    if (!pressed) pressed = ps2_inject(3);
+  }
+};
+
+// A program that polls INKEY stops with Break at one press of Ctrl-C.
+TEST_F(InputFunctions, CtrlCStopsAProgramPollingInkey) {
+  Session s;
+  CtrlCConsole console;
+  con = &console;
+  s.typeAll("10 K=INKEY\n20 IF K=0 THEN 10\n30 PRINT \"key\";K");
+  s.type("RUN");
+  EXPECT_EQ(console.text().substr(0, 8), "Break in");
+  EXPECT_TRUE(console.pressed);
+  EXPECT_EQ(ps2read(), 0);
+  con = &s.screen;
+}
+
 TEST_F(InputFunctions, KeyState) {
   Session s;
   hold_key(4);  // A, keyboard key code 65
