@@ -332,6 +332,12 @@ public:
   void ispiconfig(); void iswrite(); void ismode();
   double ngpin(); double nana(); double ni2cw(); double nsread(); double nsready();
   BString si2cr(); BString sspirw();
+  // Pads, keys and the mouse.
+  double npad(); double nkey(); double ninkey(); BString sinkey();
+  double nup(); double ndown(); double nleft(); double nright();
+  double nmousex(); double nmousey(); double nmousedx(); double nmousedy();
+  double nmousebutton(); double nmousewheel();
+  void event_handle_pad();
   // Numeric and string functions of this core.
   double npopf();
   double npopb();

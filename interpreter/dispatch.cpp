@@ -141,6 +141,12 @@ const num_row num_rows[] = {
 #include "builtins.def"
 #undef NUMFUN
 #undef STRFUN
+  // Pads, keys and the mouse.
+  {I_PAD, &Basic::npad}, {I_KEY, &Basic::nkey}, {I_INKEY, &Basic::ninkey},
+  {I_UP, &Basic::nup}, {I_DOWN, &Basic::ndown}, {I_LEFT, &Basic::nleft},
+  {I_RIGHT, &Basic::nright}, {I_MOUSEX, &Basic::nmousex}, {I_MOUSEY, &Basic::nmousey},
+  {I_MOUSEDX, &Basic::nmousedx}, {I_MOUSEDY, &Basic::nmousedy},
+  {I_MOUSEBUTTON, &Basic::nmousebutton}, {I_MOUSEWHEEL, &Basic::nmousewheel},
 };
 
 const str_row str_rows[] = {
@@ -166,6 +172,8 @@ const str_row str_rows[] = {
 #undef STRFUN
   // System statements, hardware I/O and help; these rows replace the placeholders above.
   {I_PEEKSTR, &Basic::speek}, {I_SPIRWSTR, &Basic::sspirw}, {I_SYSSTR, &Basic::ssys},
+  // Pads, keys and the mouse; these rows replace the placeholders above.
+  {I_INKEYSTR, &Basic::sinkey},
 };
 
 template <class F, class R, size_t N>

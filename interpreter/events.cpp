@@ -4,6 +4,8 @@
 #include <time.h>
 #include <unistd.h>
 #include "console.h"
+#include "basic.h"
+#include "events_trap.h"
 #include "screen/tTVscreen.h"
 #include "sdl/sdlgfx.h"
 #include "basic.h"
@@ -88,7 +90,7 @@ void process_events_frame() {
   if (bc && !bc->in_module_call && event_sprite_proc_idx != (int32_t)NO_PROC)
     bc->event_handle_sprite();
   event_profile[5] = qv_utick();
-  // ON PAD (Basic::event_handle_pad on bc).
+  if (bc && !bc->in_module_call && event_pad_enabled) bc->event_handle_pad();
   event_profile[6] = qv_utick();
   // The profile bar is drawn here while PROFILE is on.
   poll_host();

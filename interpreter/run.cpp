@@ -9,6 +9,7 @@
 #include "epigrams.h"
 #include "output.h"
 #include "startup.h"
+#include "screen/qv_input.h"
 #include "screen/tTVscreen.h"
 #include "system/basic_config.h"
 #include "system/basic_sys.h"
@@ -309,7 +310,11 @@ void Basic::exec_sub(const char *path) {
 
 void Basic::autoexec() {
   if (access("autoexec.bas", R_OK) != 0) return;
-  // Holding a pad button skips autoexec.bas once pads are read.
+  // Holding any input of the first pad skips it.
+  if (pad_held_at_start()) {
+    c_puts(gettext("Skipping autoexec.bas\n"), 0);
+    return;
+  }
   exec_sub("autoexec.bas");
 }
 

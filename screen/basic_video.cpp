@@ -44,10 +44,6 @@ int hex_digit(int c) {
   return -1;
 }
 
-// The ANSI terminal takes the code points it consumes; it joins the road
-// here once it is part of the text screen.
-bool ansi_machine(int c) { return false; }
-
 void apply_hex_colour() {
   uint32_t colour = csp.fromIndexed(hex.value);
   if (hex.foreground) sc0.setColor(colour, bg_color);
@@ -157,7 +153,7 @@ void video_putch(int c, bool lazy) {
     while (qv_utick() - start < 3000) {}
   }
   if (c == 27 && !screen_putch_enable_ansi_mode) screen_putch_enable_ansi_mode = true;
-  if (screen_putch_enable_ansi_mode && ansi_machine(c)) return;
+  if (screen_putch_enable_ansi_mode && sc0.ansi_machine((uint32_t)c)) return;
   if (pending_theme >= 0) {
     const char *p = c > 0 && c < 128 ? strchr(theme_letters, c) : nullptr;
     uint32_t colour = 0;

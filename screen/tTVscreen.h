@@ -49,9 +49,17 @@ public:
   // line's last row (modulo 256); the text is in the edit buffer.
   uint8_t edit();
   void saveScreenshot();
+  // The ANSI terminal: true when c was taken as part of an escape sequence.
+  bool ansi_machine(uint32_t c);
+  void sgr();
+  void ed();
+  void el();
 
 private:
   void geometry_update();
+  bool ansi_unknown(uint32_t c);
+  void ansi_final(uint32_t c);
+  void ansi_move(int dx, int dy, int32_t n);
   void colour_key(int fkey, uint32_t flags);
 
   struct filter_t {
@@ -64,5 +72,15 @@ private:
   std::vector<filter_t> m_output_filters;
   std::vector<filter_t> m_input_filters;
 };
+
+// The escape-sequence state of the ANSI terminal: 0 normal, 1 after ESC,
+// 2 after ESC [, 3 after ESC [ ?, 4 after ESC [ =.
+struct vt_state {
+  int32_t state = 0;
+  int32_t count = 0;  // parameters ended so far
+  int32_t p[4] = {0, 0, 0, 0};
+  int32_t num = 0;    // the number being read
+};
+extern vt_state vt;
 
 extern tTVscreen sc0;

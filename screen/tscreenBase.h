@@ -65,6 +65,11 @@ public:
   void moveLineEnd();
   void moveBottom();
   uint32_t vpeek(int x, int y);
+  // Terminal bytes: output assembled from UTF-8, input as the key bytes of
+  // the terminal type, -1 when no key waits.
+  void term_putch(uint8_t byte);
+  int term_getch();
+  void term_queue_input(const char *text);
 
   // Screen editor operations.
   uint8_t enter_text();
@@ -108,6 +113,9 @@ protected:
   cell_color_t *colors = nullptr;
   size_t cells = 0;
   std::deque<uint8_t> term_input;
+  static constexpr int TERM_UTF8_MAX = 5;
+  uint8_t term_utf8[TERM_UTF8_MAX + 1] = {};
+  int term_utf8_len = 0;
   uint16_t width = 0, height = 0;
   uint16_t full_width = 0, full_height = 0;
   uint16_t win_x = 0, win_y = 0;
