@@ -92,6 +92,7 @@ void Basic::disarm_events() {
   event_pad_enabled = 0;
   for (int i = 0; i < 3; i++) {
     event_pad_proc_idx[i] = (int32_t)NO_PROC;
+    event_pad_last[i] = 0;
     event_play_proc_idx[i] = (int32_t)NO_PROC;
   }
 }
