@@ -319,6 +319,13 @@ public:
 #undef STRFUN
   double nnotyet();
   BString snotyet();
+  // Screen and graphics statements and functions.
+#define VIDEO_CMD(tok, name) void name();
+#define VIDEO_NUM(tok, name) double name();
+#include "screen/video_handlers.def"
+#undef VIDEO_CMD
+#undef VIDEO_NUM
+  double ncharfun(); double nvreg(); void iloadfont();
 
   // Dispatch tables, indexed by token.
   static std::vector<cmd_t> funtbl;

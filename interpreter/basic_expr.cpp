@@ -83,7 +83,13 @@ double Basic::ivalue_other(token_t t) {
   case I_CMD:
     cur_token++;
     return ncmd();
-  case I_CHAR: case I_PLAY: case I_SYS: case I_VREG:
+  case I_CHAR:
+    cur_token++;
+    return ncharfun();
+  case I_VREG:
+    cur_token++;
+    return nvreg();
+  case I_PLAY: case I_SYS:
     // The numeric forms of these statements come with their subsystems.
     cur_token++;
     err = ERR_NOT_SUPPORTED;

@@ -218,8 +218,12 @@ void Basic::ilrun_() {
     cur_token++;
     iloadconfig();
     return;
-  case I_BG: case I_FONT: case I_IMAGE: case I_PCX: case I_MOD:
-    // Backgrounds, settings, fonts, images and modules load with their
+  case I_FONT:
+    cur_token++;
+    iloadfont();
+    return;
+  case I_BG: case I_IMAGE: case I_PCX: case I_MOD:
+    // Backgrounds, settings, images and modules load with their
     // subsystems.
     err = ERR_NOT_SUPPORTED;
     return;

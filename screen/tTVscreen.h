@@ -49,6 +49,14 @@ public:
   // line's last row (modulo 256); the text is in the edit buffer.
   uint8_t edit();
   void saveScreenshot();
+  // The console interface: the window of the text video layer taken over,
+  // and one cell stored and drawn in the current colours.
+  void windowChanged() { geometry_update(); }
+  void setCell(int x, int y, uint32_t c) {
+    if (!codes || x < 0 || y < 0 || x >= width || y >= height) return;
+    store(x, y, c);
+    WRITE((uint16_t)x, (uint16_t)y, c);
+  }
 
 private:
   void geometry_update();

@@ -5,6 +5,7 @@
 #include <string>
 #include "basic.h"
 #include "text_buffer.h"
+#include "sdl/sdlgfx.h"
 #include "system/sdfiles.h"
 
 int main(int argc, char **argv) {
@@ -12,6 +13,10 @@ int main(int argc, char **argv) {
     fprintf(stderr, "Usage: %s FILE.bas\n", argv[0]);
     return 2;
   }
+  // Video memory of the default mode without a window, so that graphics
+  // statements have a screen to work on.
+  disp.prepareMode(SDL_DEFAULT_MODE - 1);
+  disp.reset();
   TextBufferConsole screen(stdin);
   con = &screen;
   Basic::init_tables();
