@@ -151,7 +151,13 @@ int qv_window(int x, int y, int w, int h) {
   return 0;
 }
 
-void qv_window_off() { set_text_window(0, 0, tv_get_cwidth(), tv_get_cheight(), true); }
+// The window covers the screen in pixels, not only the cells of the
+// current font, so that a later font with other cells fills the screen too.
+void qv_window_off() {
+  tv_window_reset();
+  sc0.windowChanged();
+  sc0.setFlags(sc0.getFlags() | TS_SCROLL);
+}
 
 int qv_pos_x() { return sc0.c_x(); }
 int qv_pos_y() { return sc0.c_y(); }
