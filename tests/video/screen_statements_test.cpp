@@ -1,9 +1,12 @@
 // The screen and graphics statements run as direct lines on the text screen
 // of mode 12 (320 x 240, 53 x 30 cells of 6 x 8).
+#include <unistd.h>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include "graphics/colorspace.h"
 #include "graphics/qv_video.h"
+#include "screen/builtin_fonts.h"
 #include "screen/qv_conio.h"
 #include "screen_fixture.h"
 
@@ -212,6 +215,28 @@ TEST_F(ScreenStatements, PointGscrollAndFunctionsNeedParentheses) {
   EXPECT_EQ(px(100, 101), 0u);
   EXPECT_EQ(run("GSCROLL 9, 0, 9, 9, 0"), ERR_VALUE);
   EXPECT_EQ(last_detail, "");
+}
+
+TEST_F(ScreenStatements, LoadFontFromAFile) {
+  char dir[] = "/tmp/qv_fonts_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string path = std::string(dir) + "/blocky.ttf";
+  FILE *f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(font_cpc_ttf, 1, font_cpc_ttf_size, f);
+  fclose(f);
+  int count = qv_font_count();
+  ASSERT_EQ(run(("LOAD FONT \"" + path + "\"").c_str()), 0);
+  ASSERT_EQ(run("FONT \"blocky\" SIZE 16, 16"), 0);
+  EXPECT_EQ(b->ret_num[0], count);
+  EXPECT_EQ(qv_csize_width(), 20);
+  EXPECT_EQ(run(("LOAD FONT \"" + path + "\"").c_str()), ERR_FONT);
+  EXPECT_EQ(last_detail, "font already exists");
+  // An empty name loads nothing and is no error.
+  EXPECT_EQ(run("LOAD FONT \"\""), 0);
+  EXPECT_EQ(run("LOAD FONT \"/nonexistent/x.ttf\""), ERR_FILE_OPEN);
+  unlink(path.c_str());
+  rmdir(dir);
 }
 
 TEST_F(ScreenStatements, ListfontsPrintsEveryInstance) {
