@@ -113,6 +113,10 @@ TEST_F(ScreenStatements, GprintDrawsAtThePixelCursor) {
   EXPECT_GT(ink, 5u);
   EXPECT_EQ(px(99, 300), 0u);
   EXPECT_EQ(gcurs_x, 106);
+  // Without the semicolon the line end is a cell of its own on the row.
+  ASSERT_EQ(run("GPRINT 0, 310, \"AB\""), 0);
+  EXPECT_EQ(gcurs_x, 18);
+  EXPECT_EQ(gcurs_y, 310);
   EXPECT_EQ(run("GPRINT 320, 0, \"A\""), ERR_VALUE);
   EXPECT_EQ(last_detail, "from 0 to 319");
   EXPECT_EQ(run("GPRINT 0, 480, \"A\""), ERR_VALUE);
