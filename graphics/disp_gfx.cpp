@@ -30,7 +30,8 @@ struct Target {
     if (!mem || uy >= total)
       return;
     long long a = std::min(x0, x1), b = std::max(x0, x1);
-    for (long long base = (a >> 16) << 16; base <= b; base += 65536) {
+    // The start of a's 65536-wide period, without shifting a negative value.
+    for (long long base = a & ~0xFFFFLL; base <= b; base += 65536) {
       long long lo = std::max(a, base), hi = std::min(b, base + (long long)width - 1);
       if (lo <= hi)
         std::fill_n(mem + (size_t)uy * pitch + (lo - base), hi - lo + 1, c);

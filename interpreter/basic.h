@@ -372,6 +372,13 @@ public:
   void handle_command(token_t token, qv_param_t *params);
   double handle_numfun(token_t token, qv_param_t *params);
   const char *handle_strfun(token_t token, qv_param_t *params);
+  // Screen and graphics statements and functions.
+#define VIDEO_CMD(tok, name) void name();
+#define VIDEO_NUM(tok, name) double name();
+#include "screen/video_handlers.def"
+#undef VIDEO_CMD
+#undef VIDEO_NUM
+  double ncharfun(); double nvreg(); void iloadfont();
 
   // Dispatch tables, indexed by token.
   static std::vector<cmd_t> funtbl;

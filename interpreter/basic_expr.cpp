@@ -89,11 +89,12 @@ double Basic::ivalue_other(token_t t) {
   case I_PLAY:
     cur_token++;
     return nplay();
-  case I_CHAR: case I_VREG:
-    // The numeric forms of these statements come with their subsystems.
+  case I_CHAR:
     cur_token++;
-    err = ERR_NOT_SUPPORTED;
-    return 0;
+    return ncharfun();
+  case I_VREG:
+    cur_token++;
+    return nvreg();
   case I_FN:
     cur_token++;
     return nfn();

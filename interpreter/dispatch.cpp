@@ -85,6 +85,12 @@ const cmd_row cmd_rows[] = {
   {I_REQUIRE, &Basic::irequire}, {I_GPOUT, &Basic::eunimp},
   {I_POKESTR, &Basic::eunimp}, {TOK_NATIVE_CALL, &Basic::infc},
   {TOK_HASH_LINE, &Basic::eunimp},
+  // Screen and graphics; these rows replace their placeholders above.
+#define VIDEO_CMD(tok, name) {tok, &Basic::name},
+#define VIDEO_NUM(tok, name)
+#include "screen/video_handlers.def"
+#undef VIDEO_CMD
+#undef VIDEO_NUM
   // Procedures, events, DATA, tracing and profiling; these rows come last
   // and so replace the placeholders above.
   {I_CALL, &Basic::icall}, {I_PROC, &Basic::iproc},
@@ -135,6 +141,12 @@ const num_row num_rows[] = {
   {I_MOUSEDX, &Basic::nnotyet}, {I_MOUSEDY, &Basic::nnotyet},
   {I_MOUSEWHEEL, &Basic::nnotyet}, {I_MOUSEX, &Basic::nnotyet},
   {I_MOUSEY, &Basic::nnotyet},
+  // Screen and graphics functions replace their placeholders above.
+#define VIDEO_CMD(tok, name)
+#define VIDEO_NUM(tok, name) {tok, &Basic::name},
+#include "screen/video_handlers.def"
+#undef VIDEO_CMD
+#undef VIDEO_NUM
   // The built-in functions replace their placeholders above.
 #define NUMFUN(tok, name) {tok, &Basic::name},
 #define STRFUN(tok, name)

@@ -9,6 +9,7 @@
 #include "utf8.h"
 #include "system/sdfiles.h"
 #include "system/user_files.h"
+#include "screen/tTVscreen.h"
 
 
 int32_t tbuf_pos = 0;
@@ -34,7 +35,7 @@ void c_putch(int c, uint8_t devno) {
     return;
   }
   if (devno == 2) {
-    // The graphics text cursor comes with the screen's graphics device.
+    sc0.gputch((uint32_t)c);
     return;
   }
   end = utf8catcodepoint(enc, c, sizeof enc);
@@ -81,6 +82,7 @@ void newline(uint8_t devno) {
     fflush(stdout);
     break;
   case 2:
+    sc0.gputch(10);
     break;
   case 3:
     if (tbuf_pos < (int32_t)sizeof(tbuf) - 1) tbuf[tbuf_pos++] = '\n';

@@ -230,8 +230,8 @@ void Basic::ilrun_() {
     iloadmod();
     return;
   case I_FONT:
-    // Fonts load with their subsystem.
-    err = ERR_NOT_SUPPORTED;
+    cur_token++;
+    iloadfont();
     return;
   default:
     ilrun();

@@ -54,6 +54,14 @@ public:
   void sgr();
   void ed();
   void el();
+  // The console interface: the window of the text video layer taken over,
+  // and one cell stored and drawn in the current colours.
+  void windowChanged() { geometry_update(); }
+  void setCell(int x, int y, uint32_t c) {
+    if (!codes || x < 0 || y < 0 || x >= width || y >= height) return;
+    store(x, y, c);
+    WRITE((uint16_t)x, (uint16_t)y, c);
+  }
 
 private:
   void geometry_update();

@@ -1,0 +1,26 @@
+' Sizes, colours and range errors of the screen statements on video memory
+' of mode 14 without a window.
+PRINT PSIZE(0), PSIZE(1), PSIZE(2)
+PRINT HEX$(RGB(255, 0, 0)), HEX$(RGB(300, -5, 128))
+PSET 10, 300, RGB(1, 2, 3)
+PRINT HEX$(POINT(10, 300)), POINT(11, 300)
+RECT 0, 0, 9, 9, 7, 8
+PRINT POINT(0, 0), POINT(5, 5), POINT(10, 10)
+BLIT 0, 0 TO -5, 0 SIZE 20, 10
+PRINT POINT(4, 0), POINT(5, 5)
+GSCROLL 0, 0, 9, 9, 1
+PRINT POINT(0, 0), POINT(0, 1)
+PALETTE 1
+PRINT RGB(255, 255, 255), RGB(0, 0, 0)
+PALETTE 2
+ON ERROR GOTO 100
+SCREEN 21
+BORDER 0, 154
+GPRINT 480, 0, "x"
+A = POINT(0, 540)
+A = VREG(1)
+VPOKE 1, 2
+END
+100 PRINT "error"; RET(0); " "; ERROR$(RET(0)); " "; RET(1)
+110 ON ERROR GOTO 100
+120 RESUME NEXT
