@@ -1,8 +1,8 @@
 // The export table: every symbol that code compiled or linked at run time
 // may use, by group.  Rows of C interface groups whose subsystem is still to
 // come are listed at the end of the table and join it when that lands.
-// The C interface functions keep their C++ link names on the host; a row
-// gives each its plain C name.
+// Some C interface functions have C++ link names on the host; their rows
+// give them the C names that native code links against.
 #include <cctype>
 #include <cmath>
 #include <cstdio>

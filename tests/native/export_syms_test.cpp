@@ -39,8 +39,8 @@ TEST(ExportSyms, ReplacementsStandForTheHostFunctions) {
   EXPECT_STREQ(Basic::get_name((void *)&c_printf), "printf");
   EXPECT_EQ(Basic::get_symbol("malloc"), (void *)&malloc);
   EXPECT_EQ(Basic::get_symbol("no_such_symbol"), nullptr);
-  // The C interface keeps C++ link names on the host; its rows carry the C
-  // names that native code links against.
+  // Rows of the C interface point at the host's functions, also where the
+  // host's link name is a C++ one (the drawing layers, the console).
   struct { const char *name; const void *addr; } rows[] = {
     {"qv_bg_set_size", (const void *)&qv_bg_set_size},
     {"qv_sprite_opaque", (const void *)&qv_sprite_opaque},
