@@ -366,11 +366,3 @@ int qv_sprite_frame_y(int s) { return bad_sprite(s) ? -1 : spr(s).frame_y; }
 int qv_sprite_flip_x(int s) { return bad_sprite(s) ? -1 : spr(s).flip_x; }
 int qv_sprite_flip_y(int s) { return bad_sprite(s) ? -1 : spr(s).flip_y; }
 int qv_sprite_opaque(int s) { return bad_sprite(s) ? -1 : spr(s).opaque; }
-
-// --- Drawing layers -------------------------------------------------------
-
-int qv_add_bg_layer(layer_painter_t painter, int prio, void *user) {
-  return disp.addBgLayer(painter, prio, user);
-}
-
-void qv_remove_bg_layer(int index) { disp.removeBgLayer(index); }

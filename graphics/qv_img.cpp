@@ -5,7 +5,7 @@
 #include "sdl/sdlgfx.h"
 #include "system/sdfiles.h"
 
-const qv_image_spec qv_image_spec_default = {-1, -1, 0, 0, -1, -1, 1.0, 1.0, 0};
+const qv_image_spec qv_image_spec_default = QV_IMAGE_SPEC_DEFAULT;
 
 int qv_load_image(const char *path, qv_image_spec *spec) {
   if (!spec)

@@ -1,6 +1,8 @@
 // The export table: every symbol that code compiled or linked at run time
 // may use, by group.  Rows of C interface groups whose subsystem is still to
 // come are listed at the end of the table and join it when that lands.
+// Some C interface functions have C++ link names on the host; their rows
+// give them the C names that native code links against.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -21,15 +23,19 @@
 #include <stb/stb_image_write.h>
 #include "basic.h"
 #include "events.h"
+#include "graphics/qv_bg.h"
+#include "graphics/qv_img.h"
 #include "output.h"
 #include "utf8.h"
 #include "qv_basic.h"
 #include "native/qv_tcc.h"
 #include "native/qv_video_pending.h"
 #include "native/vo_libc.h"
+#include "screen/qv_conio.h"
 #include "sound/qv_sound.h"
 #include "system/basic_config.h"
 #include "system/qv_file.h"
+#include "system/qv_io.h"
 
 // Compiler run-time helpers and allocation operators come from the host's
 // compiler support libraries.
@@ -95,8 +101,30 @@ const export_sym_t export_syms[] = {
   {"_Znam", (const void *)static_cast<void *(*)(size_t)>(&::operator new[])},
   {"_Znwm", (const void *)static_cast<void *(*)(size_t)>(&::operator new)},
 
+  // C interface: backgrounds and sprites.
+  X(qv_bg_set_size), X(qv_bg_set_pattern), X(qv_bg_set_tile_size), X(qv_bg_set_window),
+  X(qv_bg_set_priority), X(qv_bg_enable), X(qv_bg_disable), X(qv_bg_off), X(qv_bg_load),
+  X(qv_bg_save), X(qv_bg_move), X(qv_sprite_off), X(qv_sprite_set_pattern),
+  X(qv_sprite_set_size), X(qv_sprite_enable), X(qv_sprite_disable), X(qv_sprite_set_key),
+  X(qv_sprite_set_priority), X(qv_sprite_set_frame), X(qv_sprite_set_opacity),
+  X(qv_sprite_set_angle), X(qv_sprite_set_scale_x), X(qv_sprite_set_scale_y),
+  X(qv_sprite_set_alpha), X(qv_sprite_reload), X(qv_sprite_move), X(qv_bg_get_tiles),
+  X(qv_bg_map_tile), X(qv_bg_set_tiles), X(qv_bg_set_tile), X(qv_frameskip),
+  X(qv_sprite_tile_collision), X(qv_sprite_collision), X(qv_sprite_enabled), X(qv_sprite_x),
+  X(qv_sprite_y), X(qv_sprite_w), X(qv_sprite_h), X(qv_bg_x), X(qv_bg_y), X(qv_bg_win_x),
+  X(qv_bg_win_y), X(qv_bg_win_width), X(qv_bg_win_height), X(qv_bg_enabled),
+  X(qv_sprite_frame_x), X(qv_sprite_frame_y), X(qv_sprite_flip_x), X(qv_sprite_flip_y),
+  X(qv_sprite_opaque),
   // C interface: drawing layers.
   X(qv_add_bg_layer), X(qv_remove_bg_layer),
+  // C interface: console (the rest of the group joins with the console).
+  X(qv_font), X(qv_load_font), X(qv_screened_get_line),
+  // C interface: images.
+  X(qv_load_image), X(qv_load_image_to),
+  // C interface: hardware I/O.
+  X(qv_gpio_get_pin), X(qv_gpio_set_pin), X(qv_gpio_set_pin_mode), X(qv_i2c_read),
+  X(qv_i2c_write), X(qv_spi_set_bit_order), X(qv_spi_set_freq), X(qv_spi_set_mode),
+  X(qv_spi_transfer), X(qv_spi_write),
   // C interface: video (the rest of the group joins with the video functions).
   X(qv_rgb),
   // C interface: timing.
@@ -155,11 +183,9 @@ const export_sym_t export_syms[] = {
   X(utf8rcodepoint), X(utf8dup_ex), X(utf8ndup_ex),
 
   // Rows that join with their subsystems:
-  // - background and sprite group (50): qv_bg_set_size ... qv_sprite_opaque;
-  // - console group (33): qv_add_input_filter ... qv_window_off;
-  // - image group (2): qv_load_image, qv_load_image_to;
+  // - console group, all but qv_font, qv_load_font and qv_screened_get_line
+  //   (30): qv_add_input_filter ... qv_window_off;
   // - input group (11): qv_inkey ... qv_pad_state;
-  // - hardware I/O group (10): qv_gpio_get_pin ... qv_spi_write;
   // - video group, all but qv_rgb (22): qv_blit ... qv_vsync.
   {nullptr, nullptr},
 };

@@ -2,6 +2,11 @@
 #ifndef QUORVEL_H
 #define QUORVEL_H
 #include <qv_basic.h>
+#include <qv_bg.h>
+#include <qv_console.h>
+#include <qv_image.h>
+#include <qv_io.h>
+#include <qv_mixer.h>
 #include <qv_system.h>
 #include <qv_tcc.h>
 #endif

@@ -26,13 +26,13 @@ struct {
 nes_state *module_state() { return *(nes_state *volatile *)Basic::get_symbol("nes"); }
 }  // namespace
 
-extern "C" int qv_add_bg_layer(painter_fn painter, int prio, void *user) {
+int qv_add_bg_layer(painter_fn painter, int prio, void *user) {
   layers.active.push_back(painter != nullptr);
   layers.prio.push_back(prio);
   return (int)layers.active.size() - 1;
 }
 
-extern "C" void qv_remove_bg_layer(int index) {
+void qv_remove_bg_layer(int index) {
   if (index < 0 || (size_t)index >= layers.active.size()) return;
   layers.active[index] = false;
   layers.removals++;
