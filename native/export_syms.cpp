@@ -29,7 +29,7 @@
 #include "utf8.h"
 #include "qv_basic.h"
 #include "native/qv_tcc.h"
-#include "native/qv_video_pending.h"
+#include "graphics/qv_video.h"
 #include "native/vo_libc.h"
 #include "screen/qv_conio.h"
 #include "sound/qv_sound.h"

@@ -35,7 +35,7 @@ typedef void (*qv_layer_painter_t)(uint32_t *pixels, int w, int h, int pitch, vo
 int qv_add_bg_layer(qv_layer_painter_t painter, int prio, void *user);
 void qv_remove_bg_layer(int index);
 /* The colour number of an RGB value in the current colour space. */
-uint32_t qv_rgb(uint8_t r, uint8_t g, uint8_t b);
+uint32_t qv_rgb(int r, int g, int b);
 
 #ifdef __cplusplus
 }
