@@ -9,6 +9,7 @@
 #include "epigrams.h"
 #include "output.h"
 #include "startup.h"
+#include "graphics/bg_windows.h"
 #include "screen/qv_input.h"
 #include "screen/tTVscreen.h"
 #include "system/basic_config.h"
@@ -120,6 +121,7 @@ int Basic::icom() {
       cur_line = program_end();
       icall();
       if (!err) {
+        restore_windows();
         if (con) con->show_curs(false);
         irun(cur_line, true, false, cur_token);
       }
@@ -133,6 +135,7 @@ int Basic::icom() {
       break;
     case I_CONT:
       if (cont_pos.line && cont_pos.token) {
+        restore_windows();
         if (con) con->show_curs(false);
         irun(nullptr, true);
       } else {
@@ -153,6 +156,7 @@ int Basic::icom() {
       if (t == I_GOSUB) { cur_line = program_end(); igosub(); }
       else igoto();
       if (!err) {
+        restore_windows();
         if (con) con->show_curs(false);
         irun(cur_line, true, false, nullptr);
       }
@@ -161,6 +165,7 @@ int Basic::icom() {
       // Continues behind the failed statement, as RESUME in a program does.
       iresume();
       if (!err) {
+        restore_windows();
         if (con) con->show_curs(false);
         irun(cur_line, true, false, cur_token);
       }
@@ -215,7 +220,7 @@ int Basic::icom() {
   }
   if (err) {
     while (ps2read()) {}
-    // The bottom of the screen goes back to text here once windows exist.
+    resize_windows();
   }
   jump_ready = false;
   if (con) con->show_curs(true);

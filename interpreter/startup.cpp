@@ -1,3 +1,4 @@
+#include "graphics/bg_windows.h"
 #include "startup.h"
 
 #include <sys/time.h>
@@ -49,7 +50,26 @@ void startup_display() {
 // The font chosen by the message language, 0 when it needs none.
 static int language_font = 0;
 
+namespace {
+
+// What the background windows at the prompt need of the text screen; the
+// text video layer's window has already moved when set_window is called.
+const bg_text_hooks_t text_screen_hooks_table = {
+    [](int *x, int *y) { *x = sc0.c_x(); *y = sc0.c_y(); },
+    [](int x, int y) { sc0.locate(x, y); },
+    [](int, int, int, int) {
+      sc0.windowChanged();
+      sc0.setFlags(sc0.getFlags() | TS_SCROLL);
+    },
+    [] { sc0.cls(); },
+};
+
+}  // namespace
+
+void install_text_screen_hooks() { bg_text_hooks = text_screen_hooks_table; }
+
 void startup_text_screen() {
+  install_text_screen_hooks();
   cursor_color = CONFIG.cursor_color;
   sc0.init(256, CONFIG.tv_norm, CONFIG.mode - 1);
   sc0.reset_kbd(CONFIG.keyboard);

@@ -9,3 +9,5 @@ void startup_display();
 void startup_text_screen();
 // Logo, tagline, product name, platform and version, memory and directory.
 void startup_screen();
+// Lets the background windows at the prompt move the text screen with them.
+void install_text_screen_hooks();

@@ -1,4 +1,7 @@
 #include "screen_fixture.h"
+#include "graphics/bg_windows.h"
+#include "graphics/qv_bg.h"
+#include "startup.h"
 
 namespace {
 
@@ -182,3 +185,26 @@ TEST_F(TextScreen, FontChangeClampsTheCursorAndRefusesUnknownFonts) {
 }
 
 }  // namespace
+
+// After an error at the prompt a full-screen background gives up the last
+// five text rows, and the text screen moves there with the text layer; the
+// next GOTO, CONT and the like give both back.
+TEST_F(TextScreen, ErrorAtThePromptShrinksTheBackgroundAndTheText) {
+  install_text_screen_hooks();
+  int rows = sc0.getHeight();
+  ASSERT_EQ(0, qv_bg_set_size(0, 64, 64));
+  ASSERT_EQ(0, qv_bg_set_window(0, 0, 0, disp.width(), disp.height()));
+  ASSERT_EQ(0, qv_bg_enable(0));
+  sc0.locate(3, 7);
+  resize_windows();
+  EXPECT_EQ(5, sc0.getHeight());
+  EXPECT_EQ((rows - 5) * f_height, qv_bg_win_height(0));
+  EXPECT_EQ(0, sc0.c_x());
+  EXPECT_EQ(0, sc0.c_y());
+  restore_windows();
+  EXPECT_EQ(rows, sc0.getHeight());
+  EXPECT_EQ(disp.height(), qv_bg_win_height(0));
+  EXPECT_EQ(3, sc0.c_x());
+  EXPECT_EQ(7, sc0.c_y());
+  qv_bg_disable(0);
+}
