@@ -2,11 +2,13 @@
 # The whole program in a real window under Xvfb: the start-up screen and OK
 # appear, typed BASIC runs, print screen writes the window's picture and
 # closing the window ends the process with status 0.
-#   program_test.sh QUORVEL SOURCE_DIR CLOSE_WINDOW PYTHON
+#   program_test.sh QUORVEL SOURCE_DIR CLOSE_WINDOW PYTHON [WxH]
+# With WxH the window is opened at that size (-s), so the picture is checked
+# at another whole-number scale and placement.
 set -euo pipefail
-quorvel=$1 src=$2 close_window=$3 python=$4
+quorvel=$1 src=$2 close_window=$3 python=$4 size=${5:-}
 if [ -z "${QV_PROGRAM_TEST_INNER:-}" ]; then
-  QV_PROGRAM_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
+  QV_PROGRAM_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
 fi
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -20,7 +22,7 @@ wait_for() {  # seconds, test command...
   return 1
 }
 
-SDL_AUDIODRIVER=dummy "$quorvel" -r "$root" > "$root/out" 2>&1 &
+SDL_AUDIODRIVER=dummy "$quorvel" ${size:+-s "$size"} -r "$root" > "$root/out" 2>&1 &
 pid=$!
 win=$(xdotool search --sync --name '^Quorvel$' | head -n 1)
 # The start-up screen is up once the window has been drawn for a while.
