@@ -85,8 +85,6 @@ void Basic::ecom() { err = ERR_COM; }
 void Basic::esyntax() { cur_token--; err = ERR_SYNTAX; }
 void Basic::eunimp() { err = ERR_NOT_SUPPORTED; }
 void Basic::iflash() { err = ERR_NOT_SUPPORTED; }
-double Basic::nnotyet() { err = ERR_NOT_SUPPORTED; return 0; }
-BString Basic::snotyet() { err = ERR_NOT_SUPPORTED; return BString(); }
 void Basic::inil() {}
 void Basic::iclt() {}
 void Basic::iskip() {

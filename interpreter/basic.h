@@ -349,8 +349,6 @@ public:
 #include "builtins.def"
 #undef NUMFUN
 #undef STRFUN
-  double nnotyet();
-  BString snotyet();
   // Sound functions.
   double nplay();
   BString sinst();

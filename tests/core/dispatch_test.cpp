@@ -54,15 +54,12 @@ TEST(Dispatch, TokenSizes) {
   EXPECT_EQ(token_size(comment), -1);
 }
 
-// Statements whose subsystem is not built yet answer "Not supported".
-TEST(Dispatch, LaterStatementsReportNotSupported) {
-  Session s;
+// Every statement row has its own handler; none is left at the "Not
+// supported" answer.
+TEST(Dispatch, EveryStatementHasItsHandler) {
   Basic::init_tables();
-  for (token_t t = 0; t < Basic::funtbl.size(); t++) {
-    if (Basic::funtbl[t] != &Basic::eunimp || !kwtbl[t] || !isalpha((unsigned char)kwtbl[t][0]))
-      continue;
-    EXPECT_EQ(s.run(kwtbl[t]), "Not supported\nOK\n") << kwtbl[t];
-  }
+  for (token_t t = 0; t < Basic::funtbl.size(); t++)
+    EXPECT_NE(Basic::funtbl[t], &Basic::eunimp) << (kwtbl[t] ? kwtbl[t] : "");
 }
 
 }  // namespace
