@@ -32,6 +32,7 @@
 #include "graphics/qv_video.h"
 #include "native/vo_libc.h"
 #include "screen/qv_conio.h"
+#include "screen/qv_input.h"
 #include "sound/qv_sound.h"
 #include "system/basic_config.h"
 #include "system/qv_file.h"
@@ -117,16 +118,30 @@ const export_sym_t export_syms[] = {
   X(qv_sprite_opaque),
   // C interface: drawing layers.
   X(qv_add_bg_layer), X(qv_remove_bg_layer),
-  // C interface: console (the rest of the group joins with the console).
-  X(qv_font), X(qv_load_font), X(qv_screened_get_line),
+  // C interface: console.
+  X(qv_add_input_filter), X(qv_add_output_filter), X(qv_char_get), X(qv_char_set),
+  X(qv_clrtoeol), X(qv_cls), X(qv_cscroll), X(qv_csize_height), X(qv_csize_width),
+  X(qv_enable_escape_codes), X(qv_enable_scrolling), X(qv_font), X(qv_font_by_name),
+  X(qv_font_count), X(qv_font_info), X(qv_getch), X(qv_kbhit), X(qv_last_key_event),
+  X(qv_load_font), X(qv_locate), X(qv_mode_from_size), X(qv_mode_size), X(qv_num_modes),
+  X(qv_pos_x), X(qv_pos_y), X(qv_putch), X(qv_puts), X(qv_screened_get_line),
+  X(qv_show_cursor), X(qv_window), X(qv_window_off),
   // C interface: images.
   X(qv_load_image), X(qv_load_image_to),
+  // C interface: input.
+  X(qv_inkey), X(qv_key_state), X(qv_mouse_abs_x), X(qv_mouse_abs_y), X(qv_mouse_button),
+  X(qv_mouse_buttons), X(qv_mouse_rel_x), X(qv_mouse_rel_y), X(qv_mouse_warp),
+  X(qv_mouse_wheel), X(qv_pad_state),
   // C interface: hardware I/O.
   X(qv_gpio_get_pin), X(qv_gpio_set_pin), X(qv_gpio_set_pin_mode), X(qv_i2c_read),
   X(qv_i2c_write), X(qv_spi_set_bit_order), X(qv_spi_set_freq), X(qv_spi_set_mode),
   X(qv_spi_transfer), X(qv_spi_write),
-  // C interface: video (the rest of the group joins with the video functions).
-  X(qv_rgb),
+  // C interface: video.
+  X(qv_blit), X(qv_blit_alpha), X(qv_border), X(qv_circle), X(qv_color), X(qv_cursor_color),
+  X(qv_frame), X(qv_get_bg_color), X(qv_get_fg_color), X(qv_gscroll), X(qv_line),
+  X(qv_palette), X(qv_point), X(qv_pset), X(qv_psize_height), X(qv_psize_lastline),
+  X(qv_psize_width), X(qv_rect), X(qv_rgb), X(qv_rgb_from_indexed), X(qv_rgb_indexed),
+  X(qv_screen), X(qv_vsync),
   // C interface: timing.
   X(qv_process_events), X(qv_process_events_check), X(qv_process_events_wait),
   X(qv_set_cpu_speed), X(qv_tick), X(qv_utick), X(qv_wait),
@@ -182,10 +197,7 @@ const export_sym_t export_syms[] = {
   X(utf8isupper), X(utf8lwr), X(utf8upr), X(utf8lwrcodepoint), X(utf8uprcodepoint),
   X(utf8rcodepoint), X(utf8dup_ex), X(utf8ndup_ex),
 
-  // Rows that join with their subsystems:
-  // - console group, all but qv_font, qv_load_font and qv_screened_get_line
-  //   (30): qv_add_input_filter ... qv_window_off;
-  // - input group (11): qv_inkey ... qv_pad_state;
-  // - video group, all but qv_rgb (22): qv_blit ... qv_vsync.
+  // Rows that join with their functions: the console's qv_term_getch and
+  // qv_term_putch.
   {nullptr, nullptr},
 };

@@ -12,7 +12,9 @@
 #include "native/qv_tcc.h"
 #include "error.h"
 #include "output.h"
+#include "graphics/qv_video.h"
 #include "screen/qv_conio.h"
+#include "screen/qv_input.h"
 #include "sound/qv_sound.h"
 #include "system/qv_io.h"
 
@@ -25,8 +27,8 @@ TEST(ExportSyms, NamesAreDistinctAndResolved) {
     EXPECT_NE(e->addr, nullptr) << e->name;
     EXPECT_TRUE(names.insert(e->name).second) << "twice: " << e->name;
   }
-  // 478 when the rest of the console, input and video groups have joined.
-  EXPECT_EQ(rows, 415u);
+  // 478 when the console's qv_term_getch and qv_term_putch have joined.
+  EXPECT_EQ(rows, 476u);
   for (const char *not_exported : {"tcc_enumerate_symbols", "qv_load_module", "qv_install_module",
                                    "qv_module_count", "qv_module_name", "qv_load_lang_resources",
                                    "qv_i2c_select_bus", "qv_spi_select_device"})
@@ -40,12 +42,15 @@ TEST(ExportSyms, ReplacementsStandForTheHostFunctions) {
   EXPECT_EQ(Basic::get_symbol("malloc"), (void *)&malloc);
   EXPECT_EQ(Basic::get_symbol("no_such_symbol"), nullptr);
   // Rows of the C interface point at the host's functions, also where the
-  // host's link name is a C++ one (the drawing layers, the console).
+  // host's link name is a C++ one (the drawing layers).
   struct { const char *name; const void *addr; } rows[] = {
     {"qv_bg_set_size", (const void *)&qv_bg_set_size},
     {"qv_sprite_opaque", (const void *)&qv_sprite_opaque},
     {"qv_add_bg_layer", (const void *)&qv_add_bg_layer},
     {"qv_font", (const void *)&qv_font},
+    {"qv_window_off", (const void *)&qv_window_off},
+    {"qv_mouse_rel_y", (const void *)&qv_mouse_rel_y},
+    {"qv_vsync", (const void *)&qv_vsync},
     {"qv_load_image_to", (const void *)&qv_load_image_to},
     {"qv_spi_write", (const void *)&qv_spi_write},
     {"qv_get_mixer", (const void *)&qv_get_mixer},
@@ -70,6 +75,9 @@ TEST(ExportSyms, GroupsAreCallableFromC) {
   Session s;
   ASSERT_EQ(s.run("TCC \"" QV_TEST_C_DIR "/groups.c\"\nTCCLINK \"groups\""), "OK\nOK\n");
   s.screen.cls();
+  int mode_w = 0, mode_h = 0;
+  ASSERT_EQ(qv_mode_size(2, &mode_w, &mode_h), 0);
+  ASSERT_GT(mode_w * mode_h, 0);
   struct { const char *expr; std::string out; } cases[] = {
     {"PRINT |layout(0)", std::to_string(sizeof(sts_mixer_t))},
     {"PRINT |layout(1)", std::to_string(offsetof(sts_mixer_t, voices))},
@@ -82,6 +90,9 @@ TEST(ExportSyms, GroupsAreCallableFromC) {
     {"PRINT |load_missing_image(0)", std::to_string(ERR_FILE_OPEN)},
     {"PRINT |spi_mode(1)", "0"},
     {"PRINT |mixer_voices(0)", "1"},
+    {"PRINT |mode_cells(2)", std::to_string(mode_w * 1000 + mode_h)},
+    {"PRINT |mouse_after_warp(5)", "507"},
+    {"PRINT |screen_width(0)", std::to_string(qv_psize_width())},
     // An error that a C interface function raises ends the call with its
     // report.
     {"PRINT |bg_out_of_range(99)",

@@ -28,6 +28,20 @@ int sprite_x_after_move(int x) {
 int bg_out_of_range(int n) { return qv_bg_enabled(n); }
 
 int font_out_of_range(int n) { return qv_font(n); }
+/* Cells of a text screen mode, as w * 1000 + h; -1 for an index out of
+ * range. */
+int mode_cells(int index) {
+  int w = 0, h = 0;
+  if (qv_mode_size(index, &w, &h) != 0) return -1;
+  return w * 1000 + h;
+}
+
+int mouse_after_warp(int x) {
+  qv_mouse_warp(x, x + 2);
+  return qv_mouse_abs_x() * 100 + qv_mouse_abs_y();
+}
+
+int screen_width(int dummy) { return qv_psize_width(); }
 
 /* The loaders return their error number and leave the interpreter's alone. */
 int load_missing_image(int x) {
