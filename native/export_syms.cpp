@@ -125,7 +125,7 @@ const export_sym_t export_syms[] = {
   X(qv_font_count), X(qv_font_info), X(qv_getch), X(qv_kbhit), X(qv_last_key_event),
   X(qv_load_font), X(qv_locate), X(qv_mode_from_size), X(qv_mode_size), X(qv_num_modes),
   X(qv_pos_x), X(qv_pos_y), X(qv_putch), X(qv_puts), X(qv_screened_get_line),
-  X(qv_show_cursor), X(qv_window), X(qv_window_off),
+  X(qv_show_cursor), X(qv_term_getch), X(qv_term_putch), X(qv_window), X(qv_window_off),
   // C interface: images.
   X(qv_load_image), X(qv_load_image_to),
   // C interface: input.
@@ -196,8 +196,5 @@ const export_sym_t export_syms[] = {
   X(utf8codepointcalcsize), X(utf8codepointsize), X(utf8catcodepoint), X(utf8islower),
   X(utf8isupper), X(utf8lwr), X(utf8upr), X(utf8lwrcodepoint), X(utf8uprcodepoint),
   X(utf8rcodepoint), X(utf8dup_ex), X(utf8ndup_ex),
-
-  // Rows that join with their functions: the console's qv_term_getch and
-  // qv_term_putch.
   {nullptr, nullptr},
 };

@@ -196,6 +196,11 @@ void qv_enable_scrolling(int on) {
 void qv_enable_escape_codes(int) {}
 void qv_enable_ansi_mode(int on) { screen_putch_enable_ansi_mode = on != 0; }
 
+// Terminal input and output for native programs, in the key sequences of the
+// terminal type and with escape sequences applied.
+int qv_term_getch() { return sc0.term_getch(); }
+void qv_term_putch(int byte) { sc0.term_putch((uint8_t)byte); }
+
 void qv_putch(int c) { c_putch(c, 0); }
 void qv_puts(const char *text) {
   if (text) c_puts(text, 0);

@@ -61,6 +61,8 @@ int qv_load_font(const char *path);
 /* Runs the screen editor for one line: the line without trailing blanks,
  * which the caller frees, or null when the entered line is empty. */
 char *qv_screened_get_line(void);
+int qv_term_getch(void);
+void qv_term_putch(int byte);
 
 #ifdef __cplusplus
 }

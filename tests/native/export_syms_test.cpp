@@ -27,8 +27,7 @@ TEST(ExportSyms, NamesAreDistinctAndResolved) {
     EXPECT_NE(e->addr, nullptr) << e->name;
     EXPECT_TRUE(names.insert(e->name).second) << "twice: " << e->name;
   }
-  // 478 when the console's qv_term_getch and qv_term_putch have joined.
-  EXPECT_EQ(rows, 476u);
+  EXPECT_EQ(rows, 478u);
   for (const char *not_exported : {"tcc_enumerate_symbols", "qv_load_module", "qv_install_module",
                                    "qv_module_count", "qv_module_name", "qv_load_lang_resources",
                                    "qv_i2c_select_bus", "qv_spi_select_device"})
