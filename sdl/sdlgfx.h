@@ -39,6 +39,9 @@ public:
   void lockSprites() override;
   void unlockSprites() override;
   void toggleFullscreen();
+  // Smooth scaling to a fixed logical size instead of whole factors, from
+  // the next screen mode on.
+  void setFilter(bool on) { m_filter = on; }
 
   // Rectangle copies and fills in video memory, interpreter thread.
   void blitRect(int sx, int sy, int dx, int dy, int w, int h);

@@ -4,6 +4,11 @@
 #include <string>
 #include "basic.h"
 #include "system/basic_config.h"
+#include "graphics/colorspace.h"
+#include "screen/qv_conio.h"
+#include "screen/tvutil.h"
+#include "sdl/TKeyboard.h"
+#include "sdl/sdlgfx.h"
 
 const char *const config_option_strings[CONFIG_OPTIONS] = {
   "tv_norm", "keyboard", "interlace", "lowpass", "mode", "font", "cursor_color",
@@ -76,15 +81,19 @@ void Basic::iconfig() {
     if (!getParam(v, 0, 2, TOK_NONE)) CONFIG.tv_norm = (uint8_t)v;
     break;
   case OPT_KEYBOARD:
-    // The keyboard layout switches here at once once the keyboard driver
-    // reads it.
-    if (!getParam(v, 0, 4, TOK_NONE)) CONFIG.keyboard = (int16_t)v;
+    if (!getParam(v, 0, 4, TOK_NONE)) {
+      TKeyboard::setLayout(v);
+      CONFIG.keyboard = (int16_t)v;
+    }
     break;
   case OPT_INTERLACE:
     if (!getParam(v, TOK_NONE)) CONFIG.interlace = v != 0;
     break;
   case OPT_LOWPASS:
-    if (!getParam(v, TOK_NONE)) CONFIG.lowpass = v != 0;
+    if (!getParam(v, TOK_NONE)) {
+      CONFIG.lowpass = v != 0;
+      disp.setFilter(CONFIG.lowpass);
+    }
     break;
   case OPT_MODE:
     if (!getParam(v, 1, 20, TOK_NONE)) CONFIG.mode = (uint8_t)v;
@@ -105,7 +114,9 @@ void Basic::iconfig() {
       err_expected = tbuf;
       break;
     }
-    CONFIG.cursor_color = (uint32_t)c;
+    // A colour number of the current colour space; the pixel value is kept.
+    CONFIG.cursor_color = csp.fromIndexed((uint32_t)c);
+    cursor_color = CONFIG.cursor_color;
     break;
   }
   case OPT_BEEP_VOLUME:
@@ -119,6 +130,12 @@ void Basic::iconfig() {
     break;
   case OPT_LANGUAGE:
     if (!getParam(v, 0, 5, TOK_NONE)) CONFIG.language = (uint8_t)v;
+    // The resources follow the stored language, also after a range error.
+    if (qv_load_lang_resources(CONFIG.language) < 0) {
+      err = ERR_FILE_OPEN;
+      err_expected = "could not load font files";
+      CONFIG.language = 0;
+    }
     break;
   default:
     E_VALUE(0, CONFIG_OPTIONS - 1);

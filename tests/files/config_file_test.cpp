@@ -1,4 +1,5 @@
 // config.ini and the CONFIG statement.
+#include "sdl/TKeyboard.h"
 #include "scratch_dir.h"
 #include "session.h"
 #include "system/basic_config.h"
@@ -41,14 +42,14 @@ TEST_F(ConfigFile, DefaultsWithoutAFile) {
 TEST_F(ConfigFile, SavedSettingsReadBackTheSame) {
   Session s;
   EXPECT_EQ(s.run("CONFIG \"mode\", 5: CONFIG 7, 9: CONFIG \"editor\", \"nano -w\"\n"
-                  "CONFIG COLOR 3, 1, 2, 3: CONFIG 9, 1: CONFIG 11, 4: CONFIG 5, 2\n"
+                  "CONFIG COLOR 3, 1, 2, 3: CONFIG 9, 1: CONFIG 11, 3: CONFIG 5, 2\n"
                   "CONFIG 6, $FF00FF00: CONFIG \"keyboard\", 0: CONFIG 3, 1\n"
                   "CONFIG \"audio_device\", \"hw:1\": CONFIG 0, 2: CONFIG 8, -3: CONFIG 2, 1\n"
                   "SAVE CONFIG"),
             "OK\nOK\nOK\nOK\nOK\n");
   SystemConfig before = CONFIG;
   EXPECT_EQ(read("config.ini"),
-            "keyboard=0\nmode=5\nfont=2\nkeyword_sep_optional=1\nlanguage=4\nfilter=1\n"
+            "keyboard=0\nmode=5\nfont=2\nkeyword_sep_optional=1\nlanguage=3\nfilter=1\n"
             "cursor_color=0xff00ff00\nbeep_volume=9\neditor=nano -w\naudio_device=hw:1\n"
             "color0=0,0,0\ncolor1=192,192,192\ncolor2=255,255,255\ncolor3=1,2,3\n"
             "color4=10,120,160\ncolor5=140,140,140\ncolor6=244,233,123\ncolor7=214,91,189\n"
@@ -60,7 +61,7 @@ TEST_F(ConfigFile, SavedSettingsReadBackTheSame) {
   EXPECT_EQ(CONFIG.mode, 5);
   EXPECT_EQ(CONFIG.font, 2);
   EXPECT_EQ(CONFIG.keyword_sep_optional, 1);
-  EXPECT_EQ(CONFIG.language, 4);
+  EXPECT_EQ(CONFIG.language, 3);
   EXPECT_EQ(CONFIG.lowpass, 1);
   EXPECT_EQ(CONFIG.cursor_color, 0xff00ff00u);
   EXPECT_EQ(CONFIG.beep_volume, 9);
@@ -71,6 +72,23 @@ TEST_F(ConfigFile, SavedSettingsReadBackTheSame) {
   EXPECT_EQ(CONFIG.tv_norm, 0);
   EXPECT_EQ(CONFIG.line_adjust, 0);
   EXPECT_EQ(CONFIG.interlace, 1);
+  CONFIG.language = 0;
+}
+
+// Options that act at once: the keyboard layout switches, and a language
+// whose fonts cannot be loaded reports it and falls back to English.
+TEST_F(ConfigFile, OptionsTakeEffectAtOnce) {
+  Session s;
+  EXPECT_EQ(s.run("CONFIG \"keyboard\", 2"), "OK\n");
+  EXPECT_EQ(keyboard_layout, 2);
+  EXPECT_EQ(CONFIG.keyboard, 2);
+  EXPECT_EQ(s.run("CONFIG \"keyboard\", 0"), "OK\n");
+  EXPECT_EQ(keyboard_layout, 0);
+  // No sys/fonts in this root: Japanese cannot be shown.
+  EXPECT_EQ(s.run("CONFIG 11, 4"), "File open error (could not load font files)\nOK\n");
+  EXPECT_EQ(CONFIG.language, 0);
+  EXPECT_EQ(s.run("CONFIG 11, 2"), "OK\n");
+  EXPECT_EQ(CONFIG.language, 2);
   CONFIG.language = 0;
 }
 
