@@ -1,6 +1,7 @@
 // Message texts: the English message of every error code, and the tables that
 // translate every user-visible message into the five further languages.
 #pragma once
+#include <cstdint>
 
 // Message languages: 0 English, 1 German, 2 French, 3 Spanish, 4 Japanese,
 // 5 Russian.
@@ -41,6 +42,14 @@ int message_language();
 extern "C" char *gettext(const char *text) noexcept;
 // The same for a given language number.
 const char *gettext_in(int language, const char *text);
+
+// The translation of a text printed after a count (" files, "): where the
+// language gives plural forms, the one that fits n. The result may live in
+// a static buffer that the next call overwrites.
+const char *gettext_count(const char *text, uint64_t n);
+// The plural class of n in a language: 0 one, 1 many (German, French,
+// Spanish); 0 one, 1 few, 2 many (Russian); always 0 in English and Japanese.
+int plural_class(int language, uint64_t n);
 
 // The translated message of an error code. Codes without a message of their
 // own (above 69, set by ERROR or by a module) read "Error <code>"; that text

@@ -9,6 +9,7 @@
 #include "epigrams.h"
 #include "messages.h"
 #include "output.h"
+#include "utf8.h"
 #include "graphics/colorspace.h"
 #include "screen/qv_conio.h"
 #include "screen/screen_console.h"
@@ -144,7 +145,8 @@ void startup_screen() {
 
   colour(64, 64, 64);
   const char *platform = gettext("unknown/SDL");
-  sc0.locate((int16_t)(sc0.getWidth() - strlen(platform)), 7);
+  // Right-aligned by screen cells, one per code point, not by bytes.
+  sc0.locate((int16_t)(sc0.getWidth() - utf8len(platform)), 7);
   c_puts(platform);
   sc0.locate((int16_t)(sc0.getWidth() - VERSION_TEXT_LENGTH), 8);
   c_puts(version_text);

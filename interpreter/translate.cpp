@@ -87,6 +87,39 @@ char *gettext(const char *text) noexcept {
   return const_cast<char *>(gettext_in(message_language(), text));
 }
 
+int plural_class(int language, uint64_t n) {
+  switch (language) {
+  case 1: case 3: return n == 1 ? 0 : 1;  // German, Spanish
+  case 2: return n <= 1 ? 0 : 1;           // French: 0 and 1 take the singular
+  case 5:                                  // Russian
+    if (n % 10 == 1 && n % 100 != 11) return 0;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return 1;
+    return 2;
+  default: return 0;
+  }
+}
+
+const char *gettext_count(const char *text, uint64_t n) {
+  int language = message_language();
+  const char *tr = gettext_in(language, text);
+  if (!strchr(tr, '|'))
+    return tr;
+  // Forms are separated by "|"; a missing form falls back to the last one.
+  int wanted = plural_class(language, n);
+  const char *start = tr;
+  for (int i = 0; i < wanted; ++i) {
+    const char *bar = strchr(start, '|');
+    if (!bar) break;
+    start = bar + 1;
+  }
+  size_t len = strcspn(start, "|");
+  static char form[128];
+  if (len >= sizeof(form)) len = sizeof(form) - 1;
+  memcpy(form, start, len);
+  form[len] = 0;
+  return form;
+}
+
 const char *error_message(int code) {
   if (code >= 0 && code < ERRMSG_COUNT)
     return gettext(errmsg[code]);

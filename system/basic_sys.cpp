@@ -1,20 +1,25 @@
 // Statements and functions that reach the host process: the environment,
 // waiting, raw memory, date and time, system information, the shell and
 // the hardware statements this host refuses.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 #include <ctime>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <SDL.h>
 #include "basic.h"
 #include "events.h"
+#include "messages.h"
 #include "output.h"
 #include "screen/tvutil.h"
 #include "sdl/sdlaudio.h"
 #include "system/basic_sys.h"
 #include "system/process_memory.h"
+#include "utf8.h"
 
 void basic_init_environment() {
   setenv("HOSTTYPE", "x86_64", 1);
@@ -247,15 +252,38 @@ static void put_count(uint32_t n) {
   c_puts(b);
 }
 
+// Labels of one group line up their numbers: each is printed without its own
+// trailing blanks and padded to the widest label of the group, counted in
+// screen cells (one per code point), plus one blank. The English texts come
+// out as they are written.
+struct LabelColumn {
+  size_t width = 0;
+  explicit LabelColumn(std::initializer_list<const char *> labels) {
+    for (const char *l : labels) width = std::max(width, cells(l));
+  }
+  static size_t bytes(const char *label) {
+    size_t n = strlen(label);
+    while (n && label[n - 1] == ' ') --n;
+    return n;
+  }
+  static size_t cells(const char *label) { return utf8nlen(label, bytes(label)); }
+  void put(const char *label) const {
+    std::string text(label, bytes(label));
+    text.append(width - cells(label) + 1, ' ');
+    c_puts(text.c_str());
+  }
+};
+
 // One row of the variable counts: plain variables, arrays and lists.
-static void put_kind_counts(const char *label, uint32_t vars, uint32_t arrays, uint32_t lists) {
-  c_puts(label);
+static void put_kind_counts(const LabelColumn &column, const char *label, uint32_t vars,
+                            uint32_t arrays, uint32_t lists) {
+  column.put(label);
   put_count(vars);
   c_puts(", ");
   put_count(arrays);
-  c_puts(gettext(" arrays, "));
+  c_puts(gettext_count(" arrays, ", arrays));
   put_count(lists);
-  c_puts(gettext(" lists\n"));
+  c_puts(gettext_count(" lists\n", lists));
 }
 
 void Basic::isysinfo() {
@@ -264,13 +292,17 @@ void Basic::isysinfo() {
   newline();
   newline();
   c_puts(gettext("Variables:\n"));
-  put_kind_counts(gettext(" Numerical: "), nvar.count, num_arr.count, num_lst.count);
-  put_kind_counts(gettext(" Strings:   "), svar.count, str_arr.count, str_lst.count);
+  const char *numerical = gettext(" Numerical: "), *strings = gettext(" Strings:   ");
+  LabelColumn kinds{numerical, strings};
+  put_kind_counts(kinds, numerical, nvar.count, num_arr.count, num_lst.count);
+  put_kind_counts(kinds, strings, svar.count, str_arr.count, str_lst.count);
   newline();
-  c_puts(gettext("Loop stack:   "));
+  const char *loops = gettext("Loop stack:   "), *returns = gettext("Return stack: ");
+  LabelColumn stacks{loops, returns};
+  stacks.put(loops);
   put_count(loop_sp);
   newline();
-  c_puts(gettext("Return stack: "));
+  stacks.put(returns);
   put_count(gosub_sp);
   newline();
   newline();

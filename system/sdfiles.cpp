@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include "error.h"
+#include "messages.h"
 #include "output.h"
 
 sdfiles bfs;
@@ -154,9 +155,9 @@ uint8_t sdfiles::flist(const char *dir, const char *pattern) {
   }
   newline();
   putnum(files, 0);
-  c_puts(gettext(" files, "));
+  c_puts(gettext_count(" files, ", files));
   c_printf("%llu", (unsigned long long)total);
-  c_puts(gettext(" bytes.\n"));
+  c_puts(gettext_count(" bytes.\n", total));
   return rc;
 }
 

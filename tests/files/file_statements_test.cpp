@@ -162,6 +162,32 @@ TEST_F(FileStatements, FilesPatterns) {
   }
 }
 
+// The footer's counted words take the plural form their count asks for.
+TEST_F(FileStatements, FilesFooterAgreesWithItsCounts) {
+  mkdir("one", 0755);
+  mkdir("two", 0755);
+  write("one/a", "x");
+  for (const char *n : {"two/a", "two/b"}) write(n, "xy");
+  struct { int language; const char *line, *footer; } cases[] = {
+    {0, "FILES \"one\"", "\n1 files, 1 bytes.\n"},
+    {1, "FILES \"one\"", "\n1 Datei, 1 Byte.\n"},
+    {1, "FILES \"two\"", "\n2 Dateien, 4 Bytes.\n"},
+    {2, "FILES \"two\"", "\n2 fichiers, 4 octets.\n"},
+    {4, "FILES \"two\"", "\n2 ファイル、4 バイト。\n"},
+    {5, "FILES \"one\"", "\n1 файл, 1 байт.\n"},
+    {5, "FILES \"two\"", "\n2 файла, 4 байта.\n"},
+    {5, "FILES \"nowhere/\"", "\n0 файлов, 0 байт.\n"},
+  };
+  for (auto &c : cases) {
+    CONFIG.language = (uint8_t)c.language;
+    Session s;
+    std::string out = s.run(c.line);
+    EXPECT_NE(out.find(c.footer), std::string::npos) << c.language << " " << c.line << ": " << out;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  CONFIG.language = 0;
+}
+
 TEST_F(FileStatements, TypeStopsOnAnyOtherKey) {
   std::string text;
   for (int i = 0; i < 30; i++) text += "t" + std::to_string(i) + "\n";

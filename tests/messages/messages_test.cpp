@@ -74,6 +74,13 @@ std::pair<std::string, std::string> edges(const char *text) {
   return {s.substr(0, first), s.substr(last + 1)};
 }
 
+bool ends_with_ideographic_stop(const std::string &text) {
+  std::string body = text.substr(0, text.find_last_not_of(" \t\n") + 1);
+  for (const char *stop : {"、", "。"})
+    if (body.size() >= 3 && body.compare(body.size() - 3, 3, stop) == 0) return true;
+  return false;
+}
+
 // Words of two or more capitals: BASIC keywords and names that stay as they
 // are in every language. A few abbreviations do get translated.
 std::vector<std::string> kept_words(const char *text) {
@@ -160,8 +167,18 @@ TEST(TranslationTables, TranslationsKeepFormatBlanksAndKeywords) {
       EXPECT_NE(std::string(m->tr).find_first_not_of(" \t\n"), std::string::npos);
       EXPECT_TRUE(valid_utf8(m->tr));
       EXPECT_TRUE(valid_utf8(m->en));
-      EXPECT_EQ(conversions(m->tr), conversions(m->en));
-      EXPECT_EQ(edges(m->tr), edges(m->en));
+      // Plural forms are separated by "|"; each keeps the key's form.
+      std::string tr(m->tr);
+      for (size_t start = 0, bar;; start = bar + 1) {
+        bar = tr.find('|', start);
+        std::string form = tr.substr(start, bar == std::string::npos ? bar : bar - start);
+        EXPECT_EQ(conversions(form.c_str()), conversions(m->en));
+        auto want = edges(m->en);
+        // A blank after ideographic punctuation may go: the mark is spaced.
+        if (ends_with_ideographic_stop(form)) want.second.erase(0, want.second.find_first_not_of(' '));
+        EXPECT_EQ(edges(form.c_str()), want) << form;
+        if (bar == std::string::npos) break;
+      }
       for (auto &w : kept_words(m->en))
         EXPECT_NE(strstr(m->tr, w.c_str()), nullptr) << "keyword " << w;
     }
@@ -186,6 +203,37 @@ TEST(Gettext, EqualsFirstMatchForEveryKeyAndLanguage) {
       EXPECT_EQ(gettext_in(lang, copy.c_str()), first_match(lang, copy.c_str()))
           << "language " << lang << ": " << *k;
     }
+}
+
+TEST(Gettext, PluralClassesByCount) {
+  struct { uint64_t n; int de, fr, ru; } cases[] = {
+    {0, 1, 0, 2},   {1, 0, 0, 0},   {2, 1, 1, 1},   {4, 1, 1, 1},   {5, 1, 1, 2},
+    {11, 1, 1, 2},  {12, 1, 1, 2},  {14, 1, 1, 2},  {21, 1, 1, 0},  {22, 1, 1, 1},
+    {25, 1, 1, 2},  {101, 1, 1, 0}, {111, 1, 1, 2}, {112, 1, 1, 2}, {1000001, 1, 1, 0},
+  };
+  for (auto &c : cases) {
+    EXPECT_EQ(plural_class(0, c.n), 0) << c.n;
+    EXPECT_EQ(plural_class(1, c.n), c.de) << c.n;
+    EXPECT_EQ(plural_class(3, c.n), c.de) << c.n;
+    EXPECT_EQ(plural_class(2, c.n), c.fr) << c.n;
+    EXPECT_EQ(plural_class(4, c.n), 0) << c.n;
+    EXPECT_EQ(plural_class(5, c.n), c.ru) << c.n;
+  }
+}
+
+TEST(Gettext, CountedWordsTakeTheirForm) {
+  struct { int lang; uint64_t n; const char *en, *tr; } cases[] = {
+    {0, 1, " files, ", " files, "},     {1, 1, " files, ", " Datei, "},
+    {1, 7, " files, ", " Dateien, "},   {2, 0, " files, ", " fichier, "},
+    {3, 2, " arrays, ", " matrices, "}, {4, 3, " files, ", " ファイル、"},
+    {5, 1, " files, ", " файл, "},      {5, 3, " files, ", " файла, "},
+    {5, 11, " files, ", " файлов, "},   {5, 22, " bytes.\n", " байта.\n"},
+    {5, 5, " lists\n", " списков\n"},   {2, 1, "Syntax error", "Erreur de syntaxe"},
+  };
+  for (auto &c : cases) {
+    LanguageGuard lang(c.lang);
+    EXPECT_STREQ(gettext_count(c.en, c.n), c.tr) << c.lang << " " << c.n << " " << c.en;
+  }
 }
 
 TEST(Gettext, KnownTranslations) {

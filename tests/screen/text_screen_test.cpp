@@ -2,6 +2,7 @@
 #include "graphics/bg_windows.h"
 #include "graphics/qv_bg.h"
 #include "startup.h"
+#include "system/basic_config.h"
 
 namespace {
 
@@ -207,4 +208,20 @@ TEST_F(TextScreen, ErrorAtThePromptShrinksTheBackgroundAndTheText) {
   EXPECT_EQ(3, sc0.c_x());
   EXPECT_EQ(7, sc0.c_y());
   qv_bg_disable(0);
+}
+
+// The platform text ends in the last column whatever its language: it is
+// aligned by cells, and Russian and Japanese take two or three bytes a cell.
+TEST_F(TextScreen, StartupScreenRightAlignsThePlatformByCells) {
+  for (int language : {0, 4, 5}) {
+    SCOPED_TRACE(language);
+    CONFIG.language = (uint8_t)language;
+    startup_screen();
+    std::string platform = gettext("unknown/SDL");
+    std::string line = row(7);
+    ASSERT_GE(line.size(), platform.size());
+    EXPECT_EQ(line.substr(line.size() - platform.size()), platform);
+    EXPECT_EQ(utf8len(line.c_str()), (size_t)sc0.getWidth()) << line;
+  }
+  CONFIG.language = 0;
 }

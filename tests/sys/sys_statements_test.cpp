@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include "session.h"
 #include "system/basic_sys.h"
+#include "system/basic_config.h"
+#include "messages.h"
 
 namespace {
 
@@ -110,6 +112,48 @@ TEST(SysStatements, SysinfoCountsVariablesAndStacks) {
   EXPECT_NE(out.find("Loop stack:   0\nReturn stack: 0\n"), std::string::npos) << out;
   EXPECT_EQ(out.compare(0, 14, "Program size: "), 0) << out;
   EXPECT_NE(out.find("CPU stack: "), std::string::npos);
+}
+
+// The screen cell at which a line's first digit stands (one cell per code point).
+size_t digit_column(const std::string &line) {
+  size_t cells = 0;
+  for (unsigned char c : line) {
+    if (isdigit(c)) return cells;
+    cells += (c & 0xC0) != 0x80;
+  }
+  return std::string::npos;
+}
+
+std::string line_after(const std::string &out, const std::string &start) {
+  size_t at = out.find("\n" + start);
+  if (at == std::string::npos) return "";
+  size_t end = out.find('\n', at + 1);
+  return out.substr(at + 1, end - at - 1);
+}
+
+// In every language the numbers of the two variable rows and of the two stack
+// rows stand in one column, and the counted words agree with their counts.
+TEST(SysStatements, SysinfoLinesUpInEveryLanguage) {
+  for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+    SCOPED_TRACE(language);
+    CONFIG.language = (uint8_t)language;
+    Session s;
+    s.run("A = 1: DIM D(2): DIM E(2)");
+    std::string out = s.run("SYSINFO");
+    auto row = [&](const char *key) {
+      std::string label = gettext(key);
+      return line_after(out, label.substr(0, label.find_last_not_of(' ') + 1));
+    };
+    std::string numerical = row(" Numerical: "), strings = row(" Strings:   ");
+    std::string loops = row("Loop stack:   "), returns = row("Return stack: ");
+    ASSERT_FALSE(numerical.empty() || strings.empty() || loops.empty() || returns.empty()) << out;
+    EXPECT_EQ(digit_column(numerical), digit_column(strings)) << out;
+    EXPECT_EQ(digit_column(loops), digit_column(returns)) << out;
+    if (language == 5) {
+      EXPECT_NE(numerical.find("1, 2 массива, 0 списков"), std::string::npos) << out;
+    }
+  }
+  CONFIG.language = 0;
 }
 
 TEST(SysStatements, SysinfoInsideLoopsAndSubroutines) {

@@ -24,6 +24,14 @@ MESSAGE_COUNT = 190
 
 CONVERSION = re.compile(
     r"%[-+ #0]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|L|z|j|t)?[diouxXeEfFgGaAcspn%]")
+# Texts that follow a count may give one form per plural class of their
+# language, separated by "|", in the order of the language's plural rule
+# (interpreter/translate.cpp): German, French and Spanish one and many,
+# Russian one, few and many.
+PLURAL_FORMS = {"de": 2, "fr": 2, "es": 2, "ja": 1, "ru": 3}
+# Ideographic punctuation carries its own space: a blank after it may go.
+IDEOGRAPHIC_STOPS = "、。"
+
 HEADER = re.compile(r'^(E(\d+)|M) (".*")\s*$')
 TRANSLATION = re.compile(r'^([a-z]{2}) (".*")\s*$')
 
@@ -39,6 +47,15 @@ def edges(text):
         return (text, "")
     start = text.index(body)
     return (text[:start], text[start + len(body):])
+
+
+def edges_match(text, key):
+    if edges(text) == edges(key):
+        return True
+    lead, trail = edges(text)
+    key_lead, key_trail = edges(key)
+    return (lead == key_lead and text.rstrip(" \t\n").endswith(tuple(IDEOGRAPHIC_STOPS)) and
+            trail == key_trail.replace(" ", ""))
 
 
 def read_source():
@@ -80,10 +97,15 @@ def validate(blocks):
             text = texts.get(lang)
             if not text:
                 fail(line_no, "no %s translation of %r" % (lang, key))
-            if CONVERSION.findall(text) != CONVERSION.findall(key):
-                fail(line_no, "%s: conversions differ from %r" % (lang, key))
-            if edges(text) != edges(key):
-                fail(line_no, "%s: leading or trailing blanks differ from %r" % (lang, key))
+            forms = text.split("|")
+            if len(forms) > 1 and len(forms) != PLURAL_FORMS[lang]:
+                fail(line_no, "%s: %d plural forms, the language has %d" %
+                     (lang, len(forms), PLURAL_FORMS[lang]))
+            for form in forms:
+                if CONVERSION.findall(form) != CONVERSION.findall(key):
+                    fail(line_no, "%s: conversions differ from %r" % (lang, key))
+                if not edges_match(form, key):
+                    fail(line_no, "%s: leading or trailing blanks differ from %r" % (lang, key))
 
 
 def c_string(text):
