@@ -228,11 +228,6 @@ static bool ends_with(const char *s, const char *tail) {
   return n >= t && strcasecmp(s + n - t, tail) == 0;
 }
 
-// Write errors show in the stream's error flag, tested at the end.
-static void write_to_file(void *context, void *data, int size) {
-  fwrite(data, 1, (size_t)size, (FILE *)context);
-}
-
 uint8_t sdfiles::saveBitmap(const char *path, int32_t x, int32_t y, int32_t width,
                             int32_t height) {
   if (strlen(path) <= 3)
@@ -260,21 +255,22 @@ uint8_t sdfiles::saveBitmap(const char *path, int32_t x, int32_t y, int32_t widt
   // the highest: the words are already the bytes red, green, blue, alpha.
   if (!disp.copyComposition(x, y, width, height, buf.data()))
     return ERR_RANGE;
-  FILE *f = fopen(path, "wb");
-  if (!f)
+  file_replace out;
+  if (out.open(path))
     return ERR_IO;
+  stbi_write_func *sink = file_replace::write_piece;
   int ok = 0;
   switch (kind) {
-  case JPG: ok = stbi_write_jpg_to_func(write_to_file, f, width, height, 4, buf.data(), 95); break;
+  case JPG: ok = stbi_write_jpg_to_func(sink, &out, width, height, 4, buf.data(), 95); break;
   case PNG:
-    ok = stbi_write_png_to_func(write_to_file, f, width, height, 4, buf.data(), width * 4);
+    ok = stbi_write_png_to_func(sink, &out, width, height, 4, buf.data(), width * 4);
     break;
-  case BMP: ok = stbi_write_bmp_to_func(write_to_file, f, width, height, 4, buf.data()); break;
-  case TGA: ok = stbi_write_tga_to_func(write_to_file, f, width, height, 4, buf.data()); break;
+  case BMP: ok = stbi_write_bmp_to_func(sink, &out, width, height, 4, buf.data()); break;
+  case TGA: ok = stbi_write_tga_to_func(sink, &out, width, height, 4, buf.data()); break;
   }
-  if (ferror(f))
-    ok = 0;
-  if (fclose(f) != 0)
-    ok = 0;
-  return ok ? 0 : ERR_IO;
+  // A failing encoder (out of memory) is an I/O error; failed writes are
+  // write errors, and both keep an old file of that name.
+  if (!ok)
+    return ERR_IO;
+  return out.close();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "error.h"
 #include "sdl/sdlgfx.h"
+#include "system/file_replace.h"
 
 namespace {
 bool bad_bg(int n) {
@@ -122,11 +123,12 @@ int qv_bg_load(int n, const char *path) {
 int qv_bg_save(int n, const char *path) {
   if (bad_bg(n))
     return -1;
-  FILE *f = fopen(path, "wb");
-  if (!f) {
+  file_replace out;
+  if (out.open(path)) {
     err = ERR_FILE_OPEN;
     return -1;
   }
+  FILE *f = out.stream();
   const BGEngine::bg_t &b = bg(n);
   uint8_t head[4] = {(uint8_t)b.w, (uint8_t)b.h, (uint8_t)b.tile_w, (uint8_t)b.tile_h};
   size_t cells = (size_t)head[0] * head[1];
@@ -138,7 +140,7 @@ int qv_bg_save(int n, const char *path) {
     for (size_t i = 0; ok && i < cells; i++)
       ok = fputc(0, f) != EOF;
   }
-  if (fclose(f) != 0)
+  if (out.close(ok) != 0)
     ok = false;
   if (!ok) {
     err = ERR_FILE_WRITE;

@@ -54,8 +54,27 @@ static bool is_statement_end(token_t t) {
   return t == I_APOST || t == I_COLON || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF;
 }
 
+namespace {
+// A write to the file of PRINT # that failed (a full disk) is reported by the
+// statement that meets it, however the statement ends.  Writes are buffered:
+// those that fail only when the buffer is flushed show at a later PRINT # or
+// at CLOSE.  The stream is looked up at the end: a procedure called by the
+// statement may have closed it, which leaves the working file null.
+struct FileWriteCheck {
+  bool armed = false;
+  ~FileWriteCheck() {
+    FILE *f = bfs.tfile;
+    if (armed && f && ferror(f)) {
+      clearerr(f);
+      if (!err) err = ERR_FILE_WRITE;
+    }
+  }
+};
+}  // namespace
+
 void Basic::iprint(uint8_t devno, uint8_t nonewln) {
   BString format("%0.9g");
+  FileWriteCheck written;
   for (;;) {
     token_t t = *cur_token;
     if (is_statement_end(t)) {
@@ -69,6 +88,7 @@ void Basic::iprint(uint8_t devno, uint8_t nonewln) {
       if (!user_files[fno].f) { err = ERR_FILE_NOT_OPEN; return; }
       devno = 4;
       bfs.tfile = user_files[fno].f;
+      written.armed = true;
       continue;
     }
     if (t == I_COMMA) {
@@ -91,8 +111,14 @@ void Basic::iprint(uint8_t devno, uint8_t nonewln) {
       if (*cur_token != I_SEMI) return;
     } else if (is_strexp()) {
       BString s = istrexp();
-      if (!err) c_puts(s.c_str() ? s.c_str() : "", devno);
-      // Embedded NULs end the printed text; what follows them is not shown.
+      // A file gets the string's bytes as they are; on the screen an
+      // embedded NUL ends the printed text.
+      if (err) {
+      } else if (devno == 4) {
+        bfs.write(s.c_str(), s.length());
+      } else {
+        c_puts(s.c_str() ? s.c_str() : "", devno);
+      }
     } else {
       double v = iexp();
       if (err) { newline(0); return; }

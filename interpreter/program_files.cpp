@@ -152,13 +152,18 @@ bool Basic::loadPrgText(const char *fname, uint8_t newmode, encoding_t enc) {
 uint8_t Basic::do_save(const char *fname) {
   if (bfs.tmpOpen(fname, 1)) return ERR_FILE_OPEN;
   ilist(4, nullptr, numbered_program);
-  bfs.tmpClose();
-  return err;
+  // A listing cut short (Break) or a failed write keeps the old file.
+  uint8_t rc = bfs.tmpClose(!err);
+  return err ? err : rc;
 }
 
+// Every file name operand comes here.  The host would see a name only up to
+// its first NUL byte, which names another file: such a name is refused.
 BString Basic::getParamFname() {
   BString s = istrexp();
-  if (!err && s.length() >= MAX_PATH_LEN) err = ERR_LONGPATH;
+  if (err) return s;
+  if (s.length() >= MAX_PATH_LEN) err = ERR_LONGPATH;
+  else if (s.length() && memchr(s.c_str(), 0, s.length())) err = ERR_BAD_FNAME;
   return s;
 }
 

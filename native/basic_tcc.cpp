@@ -32,7 +32,7 @@ void Basic::itcclink() {
   }
   BString name;
   if (is_strexp()) {
-    name = istrexp();
+    name = getParamFname();
     if (err) {
       tcc_delete(current_tcc);
       current_tcc = nullptr;

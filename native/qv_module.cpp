@@ -116,7 +116,7 @@ void Basic::iinstall() {
 }
 
 void Basic::iloadmod() {
-  BString name = istrexp();
+  BString name = getParamFname();
   if (err) return;
   qv_load_module(name.c_str() ? name.c_str() : "");
 }

@@ -14,6 +14,7 @@
 #include "screen/tvutil.h"
 #include "sdl/TKeyboard.h"
 #include "sdl/sdlgfx.h"
+#include "system/file_replace.h"
 
 tTVscreen sc0;
 
@@ -334,5 +335,8 @@ void tTVscreen::saveScreenshot() {
       o[1] = p >> 8 & 0xFF;
       o[2] = p >> 16 & 0xFF;
     }
-  stbi_write_png(name, w, h, 3, rgb.data(), w * 3);
+  // A failed screenshot is not reported, but it leaves no half-written file.
+  file_replace out;
+  if (out.open(name) == 0)
+    out.close(stbi_write_png_to_func(file_replace::write_piece, &out, w, h, 3, rgb.data(), w * 3));
 }

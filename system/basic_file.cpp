@@ -24,7 +24,8 @@ int paren_file_number(Basic *b) {
 bool file_name_operand(Basic *b, BString &name) {
   name = b->getParamFname();
   if (err) return false;
-  if (!name.c_str() || strlen(name.c_str()) != name.length()) {
+  // A string that could not be built has no text at all.
+  if (!name.c_str()) {
     err = ERR_BAD_FNAME;
     return false;
   }
@@ -98,7 +99,9 @@ void Basic::iclose() {
   skip_hash(this);
   int n;
   if (getParam(n, 0, MAX_USER_FILES - 1, TOK_NONE)) return;
-  if (!user_file_close(n)) err = ERR_FILE_NOT_OPEN;
+  bool write_failed;
+  if (!user_file_close(n, &write_failed)) err = ERR_FILE_NOT_OPEN;
+  else if (write_failed) err = ERR_FILE_WRITE;
 }
 
 void Basic::iseek() {

@@ -46,9 +46,10 @@ void Basic::ibsave() {
   if (getParam(len, TOK_NONE)) return;
   if (addr == 0 || addr + len == 0) { err = ERR_RANGE; return; }
   if (bfs.tmpOpen(name.c_str(), 1)) { err = ERR_FILE_OPEN; return; }
+  // The descriptor is written directly; nothing waits in the stream's buffer.
   uint8_t rc = transfer(fileno(bfs.tfile), (char *)(uintptr_t)addr, len, true);
-  bfs.tmpClose();
-  if (rc) err = rc;
+  uint8_t closed = bfs.tmpClose(rc == 0);
+  if (rc || closed) err = rc ? rc : closed;
 }
 
 // BLOAD f$ TO addr [, len]; without len (or with -1) the whole file.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include "basic_config.h"
 #include "error.h"
+#include "system/file_replace.h"
 
 const char *config_path() {
   static std::string path;
@@ -116,8 +117,9 @@ void loadConfig() {
 void iloadconfig() { loadConfig(); }
 
 void isaveconfig() {
-  FILE *f = fopen(config_path(), "w");
-  if (!f) { err = ERR_FILE_OPEN; return; }
+  file_replace out;
+  if (out.open(config_path())) { err = ERR_FILE_OPEN; return; }
+  FILE *f = out.stream();
   const SystemConfig &c = CONFIG;
   fprintf(f, "keyboard=%d\n", c.keyboard);
   fprintf(f, "mode=%d\n", c.mode);
@@ -131,10 +133,7 @@ void isaveconfig() {
   fprintf(f, "audio_device=%s\n", c.audio_device.c_str() ? c.audio_device.c_str() : "");
   for (int i = 0; i < CONFIG_COLS; i++)
     fprintf(f, "color%d=%d,%d,%d\n", i, c.color[i].r, c.color[i].g, c.color[i].b);
-  // A full disk must not pass for a saved file.
-  bool failed = ferror(f) != 0;
-  if (fclose(f) != 0) failed = true;
-  if (failed) err = ERR_FILE_WRITE;
+  if (uint8_t rc = out.close()) err = rc;
 }
 
 void basic_init_file_early() {

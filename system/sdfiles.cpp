@@ -14,14 +14,24 @@ sdfiles bfs;
 #define LINE_MAX_BYTES 4096
 
 uint8_t sdfiles::tmpOpen(const char *path, uint8_t write) {
-  tfile = fopen(path, write ? "w" : "r");
+  if (write) {
+    uint8_t rc = writer.open(path);
+    tfile = writer.stream();
+    return rc;
+  }
+  tfile = fopen(path, "r");
   return tfile ? 0 : ERR_FILE_OPEN;
 }
 
-uint8_t sdfiles::tmpClose() {
+uint8_t sdfiles::tmpClose(bool keep) {
+  uint8_t rc = 0;
+  if (writer.stream()) {
+    if (tfile == writer.stream()) tfile = nullptr;
+    rc = writer.close(keep);
+  }
   if (tfile) fclose(tfile);
   tfile = nullptr;
-  return 0;
+  return rc;
 }
 
 // Reads one line of f with the rules of the working file.
@@ -54,6 +64,11 @@ int sdfiles::read() {
 uint8_t sdfiles::putch(char c) {
   if (!tfile) return 1;
   return putc((unsigned char)c, tfile) == EOF ? 1 : 0;
+}
+
+uint8_t sdfiles::write(const char *data, size_t len) {
+  if (!tfile) return 1;
+  return len && fwrite(data, 1, len, tfile) != len ? 1 : 0;
 }
 
 int32_t sdfiles::tmpSize() {
@@ -164,18 +179,18 @@ uint8_t sdfiles::flist(const char *dir, const char *pattern) {
 uint8_t sdfiles::fcopy(const char *src, const char *dst) {
   FILE *in = fopen(src, "rb");
   if (!in) return ERR_FILE_OPEN;
-  FILE *out = fopen(dst, "wb");
-  if (!out) { fclose(in); return ERR_FILE_OPEN; }
+  file_replace out;
+  if (out.open(dst)) { fclose(in); return ERR_FILE_OPEN; }
   char buf[512];
   uint8_t rc = 0;
   for (;;) {
     size_t n = fread(buf, 1, sizeof buf, in);
     if (n == 0) { if (ferror(in)) rc = ERR_FILE_READ; break; }
-    if (fwrite(buf, 1, n, out) < n) { rc = ERR_FILE_WRITE; break; }
+    if (fwrite(buf, 1, n, out.stream()) < n) { rc = ERR_FILE_WRITE; break; }
   }
   fclose(in);
-  fclose(out);
-  return rc;
+  uint8_t closed = out.close(rc == 0);
+  return rc ? rc : closed;
 }
 
 int sdfiles::compare(const char *a, const char *b) {

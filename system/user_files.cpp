@@ -7,14 +7,17 @@ user_file_t user_files[MAX_USER_FILES];
 int redirect_input_file = -1;
 int redirect_output_file = -1;
 
-bool user_file_close(int n) {
+bool user_file_close(int n, bool *write_failed) {
   user_file_t &u = user_files[n];
   bool was_open = u.f || u.d;
+  if (write_failed) *write_failed = false;
   if (u.f) {
     // PRINT # leaves the working file pointing at the slot's stream; it
     // must not be written through once the stream is gone.
     if (bfs.tfile == u.f) bfs.tfile = nullptr;
-    fclose(u.f);
+    bool failed = ferror(u.f) != 0;
+    if (fclose(u.f) != 0) failed = true;
+    if (write_failed) *write_failed = failed;
     u.f = nullptr;
   }
   if (u.d) {

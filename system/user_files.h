@@ -19,8 +19,9 @@ extern int redirect_input_file;
 extern int redirect_output_file;
 
 // Empties slot n: closes its file or directory and ends every redirection
-// that names it.  Returns false when the slot was free already.
-bool user_file_close(int n);
+// that names it.  Returns false when the slot was free already.  The slot is
+// emptied also when the last buffered writes fail; write_failed tells.
+bool user_file_close(int n, bool *write_failed = nullptr);
 // True when a stream of another slot than n has the file at path open in a
 // way that conflicts with opening it again: either side writes.
 bool user_file_in_use(const char *path, bool writing, int n);

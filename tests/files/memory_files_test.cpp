@@ -88,9 +88,11 @@ TEST_F(MemoryFiles, UnmappedAndReadOnlyMemory) {
   EXPECT_EQ(s.run("BLOAD \"six.bin\" TO " + addr(ro)), "Out of range value\nOK\n");
   EXPECT_EQ(ro[0], 0);
   EXPECT_EQ(s.run("BSAVE \"gone.bin\", " + addr(ro + page) + ", 16"), "Out of range value\nOK\n");
-  EXPECT_EQ(read("gone.bin"), "");
+  EXPECT_FALSE(exists("gone.bin"));
+  // A transfer that fails half way keeps the file that was there.
+  write("part.bin", "old");
   EXPECT_EQ(s.run("BSAVE \"part.bin\", " + addr(ro + page - 4) + ", 16"), "Out of range value\nOK\n");
-  EXPECT_EQ(read("part.bin"), std::string(4, '\0'));
+  EXPECT_EQ(read("part.bin"), "old");
   munmap(ro, page);
 }
 

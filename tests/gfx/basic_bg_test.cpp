@@ -2,6 +2,7 @@
 // their functions, typed at a headless prompt on a 320 x 240 screen.
 #include <cstdio>
 #include <fstream>
+#include "file_size_limit.h"
 #include "gfx_fixture.h"
 #include "session.h"
 
@@ -159,6 +160,10 @@ std::string write_file(const char *name, const std::string &bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
   return name;
 }
+std::string slurp(const char *name) {
+  std::ifstream f(name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
 }  // namespace
 
 TEST_F(Statements, MapFiles) {
@@ -199,6 +204,13 @@ TEST_F(Statements, SaveBgReportsWriteErrors) {
   EXPECT_EQ("File write error\n", out.substr(0, out.find('\n') + 1));
   out = run("SAVE BG 0 TO \"/no/such/dir/x.bg\"");
   EXPECT_EQ("File open error\n", out.substr(0, out.find('\n') + 1));
+  // A disk that fills up half way keeps the old map.
+  write_file("keep.bg", "old");
+  out = with_file_size_limit(1000, [&] { return run("SAVE BG 0 TO \"keep.bg\""); });
+  EXPECT_EQ("File write error\n", out.substr(0, out.find('\n') + 1));
+  EXPECT_EQ("old", slurp("keep.bg"));
+  EXPECT_EQ(1, files_named_like("keep.bg"));
+  remove("keep.bg");
 }
 
 TEST_F(Statements, SaveBgOfALayerWithoutMapWritesEmptyCells) {

@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <vector>
+#include "file_size_limit.h"
 #include "gfx_fixture.h"
 #include "graphics/colorspace.h"
 #include "graphics/pcx.h"
@@ -393,6 +394,24 @@ TEST_F(Images, SaveImageFormatsAndChecks) {
   EXPECT_EQ("Path too long", report(long_name + "SAVE IMAGE A$ + \".png\""));
   for (const char *f : {"s.jpeg", "s.PNG", "s.bmp", "s.tga"})
     remove(f);
+}
+
+// A disk that fills up half way keeps the old picture and leaves no part of
+// the new one.
+TEST_F(Images, AFullDiskKeepsTheOldFile) {
+  compose();
+  std::ofstream("keep.bmp") << "old";
+  std::string out = with_file_size_limit(1000, [&] { return report("SAVE IMAGE \"keep.bmp\""); });
+  EXPECT_EQ("File write error", out);
+  EXPECT_EQ("old", slurp("keep.bmp"));
+  EXPECT_EQ(1, files_named_like("keep.bmp"));
+  remove("screen_0000.png");
+  out = with_file_size_limit(100, [] { return std::to_string(qv_save_screenshot()); });
+  EXPECT_EQ(std::to_string(ERR_FILE_WRITE), out);
+  EXPECT_EQ(0, files_named_like("screen_0000.png"));
+  EXPECT_EQ("OK", report("SAVE IMAGE \"keep.bmp\""));
+  EXPECT_EQ("BM", slurp("keep.bmp").substr(0, 2));
+  remove("keep.bmp");
 }
 
 TEST_F(Images, ScreenshotTakesTheFirstFreeName) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include "file_size_limit.h"
 #include "screen/qv_conio.h"
 #include "screen_fixture.h"
 
@@ -247,6 +248,18 @@ TEST_F(Screenshots, TheHotKeyOfTheRunLoopSavesOneToo) {
   EXPECT_EQ(process_hotkeys(ps2peek(), false), 0);
   EXPECT_TRUE(exists("screen_0000.png"));
   EXPECT_EQ(ps2read(), 0);  // taken from the queue
+}
+
+// On a full disk the screenshot fails quietly and leaves no half picture.
+TEST_F(Screenshots, AFullDiskLeavesNoFile) {
+  print("picture");
+  std::string out = with_file_size_limit(64, [] {
+    ps2_inject(CK_PRINT_SCREEN);
+    return std::to_string(process_hotkeys(ps2peek(), false));
+  });
+  EXPECT_EQ(out, "0");
+  EXPECT_FALSE(exists("screen_0000.png"));
+  EXPECT_EQ(system("test -z \"$(ls -A)\""), 0);
 }
 
 }  // namespace
