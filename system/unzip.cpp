@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include "basic.h"
 #include "output.h"
 #include "system/file_params.h"
+#include "system/file_replace.h"
 #include "system/qv_file.h"
 
 namespace {
@@ -79,25 +82,60 @@ bool is_archive(const char *name, const struct stat &archive) {
   return stat(name, &st) == 0 && st.st_dev == archive.st_dev && st.st_ino == archive.st_ino;
 }
 
-// Archives need not hold an entry for every directory, so the folders on the
-// way to a file are made as needed (the name is already known to be safe).
-void make_parents(const char *name) {
-  std::string dir(name);
-  for (size_t slash = dir.find('/'); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
-    dir[slash] = 0;
-    mkdir(dir.c_str(), 0755);
-    dir[slash] = '/';
+enum class placed { ok, refused, failed };
+
+// Walks the folders of an entry's name from the folder root, making those
+// that are missing (archives need not hold an entry for every folder), and
+// leaves the folder that holds the last part open in dir and that part in
+// leaf (empty for a folder entry).  Nothing on the way is followed: a
+// symbolic link that stands there, even one that the user made, could lead
+// outside, and the entry is refused.
+placed walk(int root, const char *name, int &dir, std::string &leaf) {
+  dir = dup(root);
+  if (dir < 0) return placed::failed;
+  const char *p = name;
+  for (const char *slash; (slash = strchr(p, '/')); p = slash + 1) {
+    std::string part(p, (size_t)(slash - p));
+    if (part.empty() || part == ".") continue;
+    if (mkdirat(dir, part.c_str(), 0755) != 0 && errno != EEXIST) {
+      close(dir);
+      return placed::failed;
+    }
+    int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) {
+      struct stat st;
+      bool link = fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+      close(dir);
+      return link ? placed::refused : placed::failed;
+    }
+    close(dir);
+    dir = next;
   }
+  leaf = p;
+  struct stat st;
+  if (!leaf.empty() && fstatat(dir, p, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+    close(dir);
+    return placed::refused;
+  }
+  return placed::ok;
 }
 
-bool extract_file(zip_t *za, zip_uint64_t i, const char *name) {
-  make_parents(name);
-  FILE *out = fopen(name, "wb");
-  if (!out) return false;
-  bool ok = copy_entry(za, i, out);
-  if (fclose(out) != 0) ok = false;
-  if (!ok) remove(name);
-  return ok;
+// The entry's data goes to a new file that replaces the one of its name only
+// when all of it arrived.
+placed extract(zip_t *za, zip_uint64_t i, int root, const char *name) {
+  int dir;
+  std::string leaf;
+  placed where = walk(root, name, dir, leaf);
+  if (where != placed::ok || leaf.empty()) {
+    if (where == placed::ok) close(dir);
+    return where;
+  }
+  file_replace out;
+  bool ok = out.open_at(dir, leaf.c_str()) == 0;
+  ok = ok && copy_entry(za, i, out.stream());
+  ok = out.close(ok) == 0 && ok;
+  close(dir);
+  return ok ? placed::ok : placed::failed;
 }
 
 }  // namespace
@@ -115,6 +153,11 @@ int qv_unzip(const char *path, int verbose) {
     zip_discard(za);
     return fail(ERR_FORMAT, gettext("broken ZIP file"));
   }
+  int root = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (root < 0) {
+    zip_discard(za);
+    return fail(ERR_FILE_OPEN, nullptr);
+  }
   zip_int64_t entries = zip_get_num_entries(za, 0);
   int count = 0;
   std::string refused;
@@ -124,6 +167,7 @@ int qv_unzip(const char *path, int verbose) {
     if (zip_stat_index(za, (zip_uint64_t)i, 0, &zs) != 0 || !(zs.valid & ZIP_STAT_NAME)) {
       printf("mz_zip_reader_file_stat() failed!\n");
       fflush(stdout);
+      close(root);
       zip_discard(za);
       return fail(ERR_FORMAT, gettext("ZIP file read error"));
     }
@@ -135,21 +179,21 @@ int qv_unzip(const char *path, int verbose) {
     // Entries that would land outside the working directory, or that are
     // symbolic links (through which later entries could), are skipped; the
     // first of them is named in the error once the rest is unpacked.
-    if (!safe_name(name) || is_symlink(za, (zip_uint64_t)i) || is_archive(name, st)) {
+    placed where = placed::refused;
+    if (safe_name(name) && !is_symlink(za, (zip_uint64_t)i) && !is_archive(name, st))
+      where = extract(za, (zip_uint64_t)i, root, name);
+    if (where == placed::refused) {
       if (refused.empty()) refused = name;
       continue;
     }
-    size_t len = strlen(name);
-    if (name[len - 1] == '/') {
-      mkdir(name, 0755);
-      continue;
-    }
-    if (!extract_file(za, (zip_uint64_t)i, name)) {
+    if (where == placed::failed) {
+      close(root);
       zip_discard(za);
       return fail(ERR_IO, gettext("file could not be extracted"));
     }
-    count++;
+    if (name[strlen(name) - 1] != '/') count++;
   }
+  close(root);
   zip_discard(za);
   if (verbose) c_printf(gettext("%d files extracted\n"), count);
   if (!refused.empty()) {

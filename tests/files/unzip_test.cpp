@@ -1,5 +1,6 @@
 // UNZIP and qv_unzip on archives made here with libzip.
 #include <zip.h>
+#include "file_size_limit.h"
 #include "scratch_dir.h"
 #include "session.h"
 #include "system/qv_file.h"
@@ -152,6 +153,53 @@ TEST_F(Unzip, EntryOverTheArchiveItself) {
             "self.zip\nb.txt\n1 files extracted\nBad file name (self.zip)\nOK\n");
   EXPECT_EQ(read("self.zip"), before);
   EXPECT_EQ(read("b.txt"), "b");
+}
+
+// Links that already stand in the target folder, made by the user or by an
+// earlier archive, are never followed: an entry that would pass through one
+// is refused as one with "..".
+TEST_F(Unzip, LinksInTheTargetFolderAreNotFollowed) {
+  mkdir("elsewhere", 0755);
+  write("elsewhere/victim.txt", "precious");
+  mkdir("work", 0755);
+  mkdir("work/deep", 0755);
+  ASSERT_EQ(symlink("../elsewhere", "work/lnk"), 0);
+  ASSERT_EQ(symlink("../../elsewhere", "work/deep/lnk2"), 0);
+  ASSERT_EQ(symlink("../elsewhere/victim.txt", "work/file.txt"), 0);
+  make_zip("links.zip", {{"lnk/pwn.txt", "pwned", false},
+                         {"lnk/", "", false},
+                         {"file.txt", "pwned", false},
+                         {"deep/lnk2/x.txt", "pwned", false},
+                         {"deep/lnk2/new/", "", false},
+                         {"ok/fine.txt", "fine", false}});
+  ASSERT_EQ(chdir("work"), 0);
+  Session s;
+  EXPECT_EQ(s.run("UNZIP \"../links.zip\""),
+            "lnk/pwn.txt\nlnk/\nfile.txt\ndeep/lnk2/x.txt\ndeep/lnk2/new/\nok/fine.txt\n"
+            "1 files extracted\nBad file name (lnk/pwn.txt)\nOK\n");
+  EXPECT_EQ(read("ok/fine.txt"), "fine");
+  EXPECT_EQ(read("../elsewhere/victim.txt"), "precious");
+  EXPECT_FALSE(exists("../elsewhere/pwn.txt"));
+  EXPECT_FALSE(exists("../elsewhere/x.txt"));
+  EXPECT_FALSE(exists("../elsewhere/new"));
+  struct stat st;
+  for (const char *link : {"lnk", "deep/lnk2", "file.txt"}) {
+    ASSERT_EQ(lstat(link, &st), 0) << link;
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+  }
+}
+
+// An entry that cannot be written whole keeps the file of its name.
+TEST_F(Unzip, AFullDiskKeepsTheOldFile) {
+  make_zip("big.zip", {{"keep.txt", std::string(5000, 'n'), false}});
+  write("keep.txt", "old");
+  std::string out = with_file_size_limit(1024, [] {
+    Session s;
+    return s.run("UNZIP \"big.zip\"");
+  });
+  EXPECT_EQ(out, "keep.txt\nI/O error (file could not be extracted)\nOK\n");
+  EXPECT_EQ(read("keep.txt"), "old");
+  EXPECT_EQ(files_named_like("keep.txt"), 1);
 }
 
 }  // namespace
