@@ -415,10 +415,10 @@ void Basic::ixyzzy() {
     c_puts("Nothing happens.\n");
     return;
   }
-  BString story = istrexp();
+  BString story = getParamFname();
   if (err) return;
   struct stat st;
-  if (strlen(story.c_str()) != story.length() || stat(story.c_str(), &st) != 0) {
+  if (stat(story.c_str(), &st) != 0) {
     err = ERR_FILE_OPEN;
     return;
   }

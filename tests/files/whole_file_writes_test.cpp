@@ -145,7 +145,7 @@ TEST_F(WholeFileWrites, EveryFileNameRefusesNulBytes) {
     "LOAD MOD N$", "INSTALL N$", "TCC N$", "SOUND FONT N$", "EDIT N$", "OPEN N$ FOR OUTPUT AS 1",
     "BSAVE N$, 4096, 4", "BLOAD N$ TO 4096", "REMOVE N$", "RENAME N$ TO \"x\"",
     "COPY \"data.txt\" TO N$", "TYPE N$", "FILES N$", "UNZIP N$", "CHDIR N$", "MKDIR N$",
-    "RMDIR N$", "PRINT COMPARE(N$, \"data.txt\")",
+    "RMDIR N$", "PRINT COMPARE(N$, \"data.txt\")", "XYZZY N$",
   };
   for (const char *line : lines) {
     Session s;
