@@ -1,6 +1,5 @@
 #include "file_replace.h"
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <sys/stat.h>

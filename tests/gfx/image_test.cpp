@@ -397,21 +397,26 @@ TEST_F(Images, SaveImageFormatsAndChecks) {
 }
 
 // A disk that fills up half way keeps the old picture and leaves no part of
-// the new one.
+// the new one.  In a folder of its own: other tests take screenshots too.
 TEST_F(Images, AFullDiskKeepsTheOldFile) {
   compose();
+  char old_cwd[4096], tmpl[] = "/tmp/qv_images_XXXXXX";
+  ASSERT_TRUE(getcwd(old_cwd, sizeof old_cwd));
+  ASSERT_TRUE(mkdtemp(tmpl));
+  ASSERT_EQ(0, chdir(tmpl));
   std::ofstream("keep.bmp") << "old";
   std::string out = with_file_size_limit(1000, [&] { return report("SAVE IMAGE \"keep.bmp\""); });
   EXPECT_EQ("File write error", out);
   EXPECT_EQ("old", slurp("keep.bmp"));
   EXPECT_EQ(1, files_named_like("keep.bmp"));
-  remove("screen_0000.png");
   out = with_file_size_limit(100, [] { return std::to_string(qv_save_screenshot()); });
   EXPECT_EQ(std::to_string(ERR_FILE_WRITE), out);
   EXPECT_EQ(0, files_named_like("screen_0000.png"));
   EXPECT_EQ("OK", report("SAVE IMAGE \"keep.bmp\""));
   EXPECT_EQ("BM", slurp("keep.bmp").substr(0, 2));
   remove("keep.bmp");
+  ASSERT_EQ(0, chdir(old_cwd));
+  EXPECT_EQ(0, rmdir(tmpl));
 }
 
 TEST_F(Images, ScreenshotTakesTheFirstFreeName) {
