@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stb/stb_truetype.h>
 #include <climits>
 #include <fstream>
@@ -134,6 +135,95 @@ TEST(BuiltinFonts, Coverage) {
                       0x0109u, 0x1E91u, 0x1E27u, 0x1E97u, 0x1E85u, 0x1E8Du, 0x0178u, 0x1EBDu,
                       0x1E7Du, 0x1EF9u, 0x00D1u, 0x0144u, 0x015Bu, 0x017Au})
     EXPECT_TRUE(has(0, cp)) << "lexis U+" << std::hex << cp;
+}
+
+namespace {
+using Glyph = std::vector<std::string>;
+
+// Background regions that do not reach the cell's edge: the counters of a
+// letter as the eye sees them (4-connected, so a diagonal gap does not open
+// a counter).
+int counters(const Glyph &g) {
+  int h = (int)g.size(), w = (int)g[0].size(), count = 0;
+  std::vector<std::vector<bool>> seen(h, std::vector<bool>(w, false));
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      if (g[y][x] != '.' || seen[y][x]) continue;
+      bool edge = false;
+      std::vector<std::pair<int, int>> todo = {{y, x}};
+      seen[y][x] = true;
+      while (!todo.empty()) {
+        auto [cy, cx] = todo.back();
+        todo.pop_back();
+        edge |= cy == 0 || cx == 0 || cy == h - 1 || cx == w - 1;
+        const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (auto &d : step) {
+          int ny = cy + d[0], nx = cx + d[1];
+          if (ny >= 0 && ny < h && nx >= 0 && nx < w && g[ny][nx] == '.' && !seen[ny][nx]) {
+            seen[ny][nx] = true;
+            todo.push_back({ny, nx});
+          }
+        }
+      }
+      count += !edge;
+    }
+  return count;
+}
+
+int differingPixels(const Glyph &a, const Glyph &b) {
+  int n = 0;
+  for (size_t r = 0; r < a.size(); r++)
+    for (size_t c = 0; c < a[r].size(); c++) n += a[r][c] != b[r][c];
+  return n;
+}
+
+// First and last inked column and row.
+struct Extent {
+  int left = 99, right = -1, top = 99, bottom = -1;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+Extent extent(const Glyph &g) {
+  Extent e;
+  for (int r = 0; r < (int)g.size(); r++)
+    for (int c = 0; c < (int)g[r].size(); c++)
+      if (g[r][c] == '#') {
+        e.left = std::min(e.left, c), e.right = std::max(e.right, c);
+        e.top = std::min(e.top, r), e.bottom = std::max(e.bottom, r);
+      }
+  return e;
+}
+}  // namespace
+
+// What makes text readable in each built-in font: counters stay open, the
+// characters that are easily mistaken differ, the full stop is a dot on the
+// baseline, and letters of the 8 x 8 fonts fill the cell as console fonts
+// do, with one column of spacing.
+TEST(BuiltinFonts, Legibility) {
+  for (int f = 0; f < 5; f++) {
+    GlyphTable t = readTable(builtin_names[f]);
+    auto glyph = [&](char c) { return t.glyphs.at((unsigned char)c); };
+    SCOPED_TRACE(builtin_names[f]);
+    for (char c : std::string("0O8BaeoAdpq"))
+      EXPECT_GE(counters(glyph(c)), c == '8' || c == 'B' ? 2 : 1) << "counter of " << c;
+    for (const char *pair : {"0O", "MN", "mn", "vy", "ce"})
+      EXPECT_GE(differingPixels(glyph(pair[0]), glyph(pair[1])), 3) << pair;
+    Extent stop = extent(glyph('.')), comma = extent(glyph(','));
+    EXPECT_LT(stop.bottom, t.h - 1) << "the full stop sits on the baseline";
+    int inked = 0;
+    for (auto &row : glyph('.')) inked += (int)std::count(row.begin(), row.end(), '#');
+    EXPECT_EQ(inked, stop.width() * stop.height()) << "the full stop is a solid dot";
+    EXPECT_GT(comma.bottom, stop.bottom) << "the comma's tail reaches below the full stop";
+    if (t.w != 8) continue;
+    EXPECT_GE(differingPixels(glyph('1'), glyph('l')), 3);
+    for (char c : std::string("MW")) EXPECT_GE(extent(glyph(c)).width(), 7) << c;
+    for (char c : std::string("HEO")) EXPECT_EQ(extent(glyph(c)).height(), 7) << c;
+    for (char c = 0x21; c < 0x7F; c++)
+      if (isalnum((unsigned char)c)) {
+        Extent e = extent(glyph(c));
+        EXPECT_TRUE(e.left > 0 || e.right < t.w - 1) << c << " leaves a column of spacing";
+      }
+  }
 }
 
 TEST_F(TextLayer, Registration) {

@@ -2,10 +2,13 @@
 """Writes the glyph tables of the five built-in fonts (screen/fonts/*.txt).
 
 The letters come from Debian's bitmap fonts: the public-domain misc-fixed
-fonts of xfonts-base and, for kana, the Misaki font of fonts-misaki. Box
-drawing, block elements and the private-use graphics are drawn here. Run it
-once when a source or a rule below changes; mkfont.py turns the tables into
-TrueType data.
+fonts of xfonts-base (lexis, and what the others' sources lack), the
+public-domain VGA8 console fonts of console-setup-linux (the bold cpc and
+voscii, and the box drawing of all 8 x 8 fonts) and the Misaki fonts of
+fonts-misaki (the thin zt and hp100lx, and the kana of lexis). Block
+elements and the private-use graphics are drawn here. Run it once when a
+source or a rule below changes; mkfont.py turns the tables into TrueType
+data, sheet.py draws them as a picture to look at.
 
     tools/fonts/derive.py [output directory]
 """
@@ -15,9 +18,13 @@ import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pcf  # noqa: E402
+import psf  # noqa: E402
 
 MISC = '/usr/share/fonts/X11/misc/'
 MISAKI = '/usr/share/fonts/truetype/misaki/misaki_gothic_2nd.ttf'
+MISAKI_GOTHIC = '/usr/share/fonts/truetype/misaki/misaki_gothic.ttf'
+MISAKI_MINCHO = '/usr/share/fonts/truetype/misaki/misaki_mincho.ttf'
+CONSOLE = '/usr/share/consolefonts/'
 
 # The private-use graphics U+E0C4..U+E0DC: lines at one eighth steps, corner
 # lines and a checkered half; drawn for any cell size.
@@ -135,11 +142,11 @@ def diagonal_glyph(cp, w, h):
     return [''.join(r) for r in grid]
 
 
-def misaki_glyphs(codes):
+def misaki_glyphs(codes, path=None):
     """Full-width Misaki glyphs as 8 x 8 grids (baseline below row 6)."""
     from fontTools.ttLib import TTFont
     from fontTools.pens.pointInsidePen import PointInsidePen
-    font = TTFont(MISAKI)
+    font = TTFont(path or MISAKI)
     cmap = font.getBestCmap()
     gs = font.getGlyphSet()
     unit = font['head'].unitsPerEm // 8
@@ -228,11 +235,6 @@ def from_pcf(font, w, h, col0, row0, codes=None):
     return out
 
 
-def embolden(rows):
-    return [''.join('#' if r[x] == '#' or (x > 0 and r[x - 1] == '#') else '.'
-                    for x in range(len(r))) for r in rows]
-
-
 BASIC = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
 BOX = range(0x2500, 0x2580)
 BLOCKS = range(0x2580, 0x25A0)
@@ -272,6 +274,9 @@ def lexis():
     for cp in BOX:
         if cp in src.glyphs:
             g[cp] = stretch_columns(src.cell(cp, 5, 8), [0, 1, 2, 3, 4, 4])
+    # The full stop of 5x8 is a plus that reaches into the descender row
+    # ("0.3" reads "0+3"): it becomes the colon's lower dot.
+    g[0x2E] = ['.' * 6 if r < 4 else row for r, row in enumerate(g[0x3A])]
     add_drawn(g, 6, 8)
     return g, ('misc-fixed 5x8 (xfonts-base, public domain); kana from Misaki Gothic 2nd '
                '(fonts-misaki, free licence) narrowed to 6 columns; accented letters the source '
@@ -279,63 +284,218 @@ def lexis():
                'graphics drawn here')
 
 
-WIDE_BOX = [0, 0, 1, 2, 3, 4, 4, 4]
+# Console fonts of the VGA8 family (console-setup-linux): one bold 8 x 8
+# design in several cuts, each with its own repertoire. A bold font takes
+# what its own cut lacks from these, in this order, so that Latin, Greek and
+# Cyrillic stay in the same weight.
+VGA_FAMILY = ['Uni2-VGA8', 'Uni1-VGA8', 'Lat15-VGA8', 'Lat38-VGA8', 'Lat7-VGA8', 'CyrSlav-VGA8']
+_psf_cache = {}
 
 
-def add_wide_box(glyphs):
-    """Box drawing of misc-fixed 5x8 widened to 8 columns: the centre column
-    stays single, the lines reach both edges."""
-    box = pcf.PcfFont(MISC + '5x8.pcf.gz')
+def console_font(name):
+    if name not in _psf_cache:
+        _psf_cache[name] = psf.PsfFont(CONSOLE + name + '.psf.gz')
+    return _psf_cache[name]
+
+
+GREEK = range(0x370, 0x400)
+CYRILLIC = range(0x400, 0x500)
+
+
+def from_console(names, codes, glyphs=None):
+    """Glyphs of `codes` from the first of the console fonts `names` that has
+    each; what `glyphs` already holds stays. Cyrillic comes from
+    FullCyrSlav-VGA8 first, whose letters are drawn for it. The Greek of the
+    VGA8 fonts is the code-page-437 set of symbols (gamma as a tee, theta and
+    lambda as line drawing): a Greek letter is taken only where the font
+    draws it as the Latin letter of the same shape."""
+    glyphs = {} if glyphs is None else glyphs
+    for cp in codes:
+        if cp in CYRILLIC and cp not in glyphs:
+            rows = console_font('FullCyrSlav-VGA8').cell(cp)
+            if rows is not None:
+                glyphs[cp] = rows
+    for name in names:
+        font = console_font(name)
+        latin = {tuple(font.glyphs[c]) for c in range(0x41, 0x7B) if c in font.glyphs}
+        for cp in codes:
+            if cp in glyphs or cp not in font.glyphs:
+                continue
+            if cp in GREEK and tuple(font.glyphs[cp]) not in latin:
+                continue
+            glyphs[cp] = font.cell(cp)
+    return glyphs
+
+
+def add_console_box(glyphs):
+    """Box drawing of the VGA8 fonts: lines through the cell's middle that
+    meet those of the neighbouring cells, the same in every 8 x 8 font."""
     for cp in BOX:
-        if cp in box.glyphs:
-            glyphs[cp] = stretch_columns(box.cell(cp, 5, 8), WIDE_BOX)
+        glyphs[cp] = console_font('Uni2-VGA8').cell(cp)
+
+
+# Accents for the thin fonts, whose source has letters without them: the
+# mark's rows, set over rows 0-1 (or under, in row 7) and centred on the
+# letter.
+MARKS_ABOVE = {
+    '\u0300': ['#.', '.#'], '\u0301': ['.#', '#.'], '\u0302': ['.#.', '#.#'],
+    '\u0303': ['.#.#', '#.#.'], '\u0304': ['....', '####'], '\u0306': ['#..#', '.##.'],
+    '\u0307': ['.', '#'], '\u0308': ['....', '#..#'], '\u030A': ['.#.', '#.#'],
+    '\u030B': ['.#..#', '#..#.'], '\u030C': ['#.#', '.#.'],
+}
+MARKS_BELOW = {'\u0327': ['.##'], '\u0328': ['..##'], '\u0326': ['.#']}
+
+
+def squeeze_rows(rows, height):
+    """Lowers a glyph to `height` rows by joining neighbouring rows (see
+    squeeze, on the glyph turned on its side)."""
+    turned = [''.join(r[c] for r in rows) for c in range(len(rows[0]))]
+    narrowed = squeeze(turned, height)
+    return [''.join(col[r] for col in narrowed) for r in range(height)]
+
+
+def put_mark(rows, mark, top):
+    set_cols = [c for r in rows for c in range(len(r)) if r[c] == '#']
+    centre = (min(set_cols) + max(set_cols)) / 2 if set_cols else len(rows[0]) / 2
+    x0 = int(centre - (len(mark[0]) - 1) / 2 + 0.5)
+    grid = [list(r) for r in rows]
+    for dy, line in enumerate(mark):
+        for dx, ch in enumerate(line):
+            if ch == '#' and 0 <= x0 + dx < len(grid[0]):
+                grid[top + dy][x0 + dx] = '#'
+    return [''.join(r) for r in grid]
+
+
+def compose_marks(glyphs, codes):
+    """Accented letters built from a letter and a mark of MARKS_*. A letter
+    that reaches the two top rows (capitals, ascenders) is first lowered to
+    rows 2-6; i and j lose their dot."""
+    for cp in codes:
+        dec = unicodedata.normalize('NFD', chr(cp))
+        if cp in glyphs or len(dec) != 2 or ord(dec[0]) not in glyphs:
+            continue
+        base, mark = glyphs[ord(dec[0])], dec[1]
+        if mark in MARKS_BELOW:
+            if '#' not in base[7]:
+                glyphs[cp] = put_mark(base, MARKS_BELOW[mark], 7)
+            continue
+        if mark not in MARKS_ABOVE:
+            continue
+        blank = '.' * len(base[0])
+        if dec[0] in 'ij':
+            body = [blank, blank] + base[2:]
+        elif '#' in base[0] + base[1]:
+            body = [blank, blank] + squeeze_rows(base[:7], 5) + base[7:]
+        else:
+            body = list(base)
+        glyphs[cp] = put_mark(body, MARKS_ABOVE[mark], 0)
+
+
+def fall_back(glyphs, codes):
+    """Whatever the sources and the composition leave out: misc-fixed 5x8,
+    one column from the left, so that the 8 x 8 fonts keep its repertoire."""
+    src = pcf.PcfFont(MISC + '5x8.pcf.gz')
+    for cp in codes:
+        if cp not in glyphs and cp in src.glyphs:
+            glyphs[cp] = src.cell(cp, 8, 8, 1, 0)
+
+
+# Full-width Latin, Greek and Cyrillic of Misaki are a thin 8 x 8 design that
+# sits on row 6 and keeps row 7 empty, its descenders pulled up into the
+# letter; these, and the comma, whose tail would end on the baseline beside
+# the full stop, are moved down one row into the descender row.
+MISAKI_DESCENDERS = 'gjpqy,\u0440\u0443\u0444'
+
+
+def widen(rows):
+    """Makes a letter of 4 to 6 columns one column wider, as wide as the
+    letters of the 8 x 8 console fonts: the inner column with the fewest set
+    pixels (the one nearest the middle among equals) is doubled, and the
+    letter keeps the cell's last column clear."""
+    cols = [''.join(r[c] for r in rows) for c in range(len(rows[0]))]
+    inked = [c for c, col in enumerate(cols) if '#' in col]
+    if not inked or not 4 <= inked[-1] - inked[0] + 1 <= 6:
+        return rows
+    lo, hi = inked[0], inked[-1]
+    middle = (lo + hi) / 2
+    twin = min(range(lo + 1, hi), key=lambda c: (cols[c].count('#'), abs(c - middle)))
+    letter = cols[lo:twin + 1] + cols[twin:hi + 1]
+    left = min(lo, len(cols) - 1 - len(letter))
+    blank = '.' * len(rows)
+    out = [blank] * left + letter
+    out += [blank] * (len(cols) - len(out))
+    return [''.join(col[r] for col in out) for r in range(len(rows))]
+
+
+def misaki_latin(path, codes):
+    wide = {cp: cp + 0xFEE0 for cp in range(0x21, 0x7F)}
+    found = misaki_glyphs([wide.get(cp, cp) for cp in codes], path)
+    back = {v: k for k, v in wide.items()}
+    g = {back.get(cp, cp): rows for cp, rows in found.items()}
+    for cp, rows in g.items():
+        if unicodedata.category(chr(cp))[0] in 'LN':
+            g[cp] = widen(rows)
+    for ch in MISAKI_DESCENDERS:
+        rows = g.get(ord(ch))
+        if rows and '#' not in rows[7]:
+            g[ord(ch)] = ['.' * 8] + rows[:7]
+    return g
+
+
+def finish_8x8(g, codes, pua=False):
+    add_console_box(g)
+    add_drawn(g, 8, 8, pua=pua)
+    fall_back(g, codes)
+
+
+CODES_8X8 = BASIC + SYMBOLS + SCRIPTS
 
 
 def cpc():
-    src = pcf.PcfFont(MISC + '5x7.pcf.gz')
-    g = {cp: src.cell(cp, 8, 8, 1, 0) for cp in BASIC + SYMBOLS + SCRIPTS if cp in src.glyphs}
+    g = from_console(['Lat2-VGA8', 'Lat38-VGA8', 'Arabic-VGA8'] + VGA_FAMILY, CODES_8X8)
     compose_missing(g, dead_key_letters())
-    g = {cp: embolden(rows) for cp, rows in g.items()}
-    add_wide_box(g)
-    add_drawn(g, 8, 8, pua=False)
-    return g, ('misc-fixed 5x7 (xfonts-base, public domain), emboldened by one column; box '
-               'drawing from misc-fixed 5x8 widened to 8 columns; block elements drawn here')
+    finish_8x8(g, CODES_8X8)
+    return g, ('bold: the narrow, rounded cut of the VGA8 console fonts (console-setup-linux, '
+               'public domain), Lat2-VGA8 first; box drawing from Uni2-VGA8; block elements '
+               'drawn here; the rest from misc-fixed 5x8 (xfonts-base, public domain)')
 
 
 def voscii():
-    src = pcf.PcfFont(MISC + '6x9.pcf.gz')
-    # The top row is cut: only $ % ? { } reach it, while the descenders need
-    # both rows below the baseline.
-    g = from_pcf(src, 8, 8, 1, -1, [cp for cp in BASIC + SYMBOLS + SCRIPTS if cp in src.glyphs])
+    g = from_console(['CyrKoi-VGA8'] + VGA_FAMILY, CODES_8X8)
     compose_missing(g, dead_key_letters())
-    add_wide_box(g)
-    add_drawn(g, 8, 8)
-    return g, ('misc-fixed 6x9 (xfonts-base, public domain) with its top row cut; '
-               'box drawing from misc-fixed 5x8 widened to 8 columns; block elements and the '
-               'private-use graphics U+E0C4-U+E0DC drawn here')
+    finish_8x8(g, CODES_8X8, pua=True)
+    return g, ('bold: the wide, square cut of the VGA8 console fonts (console-setup-linux, '
+               'public domain), CyrKoi-VGA8 first; box drawing from Uni2-VGA8; block elements '
+               'and the private-use graphics U+E0C4-U+E0DC drawn here; the rest from misc-fixed '
+               '5x8 (xfonts-base, public domain)')
+
+
+def thin_font(path, codes):
+    g = misaki_latin(path, codes)
+    compose_marks(g, sorted(set(codes) | dead_key_letters()))
+    finish_8x8(g, codes)
+    return g
 
 
 def zt():
-    src = pcf.PcfFont(MISC + '5x7.pcf.gz')
-    g = {cp: src.cell(cp, 8, 8, 1, 0) for cp in BASIC + SYMBOLS + SCRIPTS if cp in src.glyphs}
-    compose_missing(g, dead_key_letters())
-    add_wide_box(g)
-    add_drawn(g, 8, 8, pua=False)
-    return g, ('misc-fixed 5x7 (xfonts-base, public domain), one column from the left; box '
-               'drawing from misc-fixed 5x8 widened to 8 columns; block elements drawn here')
+    g = thin_font(MISAKI_GOTHIC, CODES_8X8)
+    return g, ('thin: the full-width Latin, Greek and Cyrillic of Misaki Gothic (fonts-misaki, '
+               'free licence), descenders moved into the bottom row, accented letters composed '
+               'here; box drawing from Uni2-VGA8 (console-setup-linux, public domain); block '
+               'elements drawn here; the rest from misc-fixed 5x8 (xfonts-base, public domain)')
 
 
 def hp100lx():
-    src = pcf.PcfFont(MISC + '5x8.pcf.gz')
-    g = {}
-    for cp in BASIC + SYMBOLS + SCRIPTS + list(range(0x180, 0x250)):
-        if cp in src.glyphs:
-            g[cp] = src.cell(cp, 8, 8, 1, 0)
-    compose_missing(g, dead_key_letters())
-    add_wide_box(g)
-    add_drawn(g, 8, 8, pua=False)
-    return g, ('misc-fixed 5x8 (xfonts-base, public domain), one column from the left; box '
-               'drawing from the same font widened to 8 columns; block elements drawn here')
+    g = thin_font(MISAKI_MINCHO, CODES_8X8 + list(range(0x180, 0x250)))
+    # Misaki Mincho's 1 and l differ only in where the serif at the top
+    # sits: the 1 gets a long flag and a wide foot.
+    g[0x31] = ['...#....', '..##....', '.#.#....', '...#....', '...#....', '...#....',
+               '.#####..', '........']
+    return g, ('thin with serifs: the full-width Latin, Greek and Cyrillic of Misaki Mincho '
+               '(fonts-misaki, free licence), descenders moved into the bottom row, accented '
+               'letters composed here; box drawing from Uni2-VGA8 (console-setup-linux, public '
+               'domain); block elements drawn here; the rest, U+FFFD among it, from misc-fixed '
+               '5x8 (xfonts-base, public domain)')
 
 
 FONTS = [('lexis', 6, 8, 7, lexis), ('cpc', 8, 8, 7, cpc), ('voscii', 8, 8, 7, voscii),
