@@ -202,12 +202,20 @@ Extent extent(const Glyph &g) {
 TEST(BuiltinFonts, Legibility) {
   for (int f = 0; f < 5; f++) {
     GlyphTable t = readTable(builtin_names[f]);
-    auto glyph = [&](char c) { return t.glyphs.at((unsigned char)c); };
+    auto glyph = [&](char c) -> const Glyph & { return t.glyphs.at((unsigned char)c); };
     SCOPED_TRACE(builtin_names[f]);
     for (char c : std::string("0O8BaeoAdpq"))
       EXPECT_GE(counters(glyph(c)), c == '8' || c == 'B' ? 2 : 1) << "counter of " << c;
     for (const char *pair : {"0O", "MN", "mn", "vy", "ce"})
       EXPECT_GE(differingPixels(glyph(pair[0]), glyph(pair[1])), 3) << pair;
+    // Letters open at the top show two strokes there ("v" in "Quorvel" is
+    // no filled heart).
+    for (char c : std::string("HMNUVWuvwy")) {
+      const std::string &top = glyph(c)[extent(glyph(c)).top];
+      int strokes = 0;
+      for (size_t x = 0; x < top.size(); x++) strokes += top[x] == '#' && (x == 0 || top[x - 1] == '.');
+      EXPECT_GE(strokes, 2) << c << " is open at the top";
+    }
     Extent stop = extent(glyph('.')), comma = extent(glyph(','));
     EXPECT_LT(stop.bottom, t.h - 1) << "the full stop sits on the baseline";
     int inked = 0;
