@@ -213,7 +213,8 @@ TEST(BuiltinFonts, Legibility) {
     for (char c : std::string("HMNUVWuvwy")) {
       const std::string &top = glyph(c)[extent(glyph(c)).top];
       int strokes = 0;
-      for (size_t x = 0; x < top.size(); x++) strokes += top[x] == '#' && (x == 0 || top[x - 1] == '.');
+      for (size_t x = 0; x < top.size(); x++)
+        strokes += top[x] == '#' && (x == 0 || top[x - 1] == '.');
       EXPECT_GE(strokes, 2) << c << " is open at the top";
     }
     Extent stop = extent(glyph('.')), comma = extent(glyph(','));

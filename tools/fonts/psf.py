@@ -14,10 +14,9 @@ PSF2_HAS_UNICODE_TABLE = 0x01
 
 class PsfFont:
     """Glyphs by code point as rows of '#'/'.' strings, `width` x `height`,
-    from the font's Unicode table. A font without one is read through
-    `fallback_map` (a list: glyph index -> code point) when given."""
+    from the font's Unicode table."""
 
-    def __init__(self, path, fallback_map=None):
+    def __init__(self, path):
         data = gzip.open(path).read() if path.endswith('.gz') else open(path, 'rb').read()
         self.path = path
         if data[:2] == PSF1_MAGIC:
@@ -36,9 +35,7 @@ class PsfFont:
         else:
             raise ValueError(path + ': not a PSF font')
         if table is None:
-            if fallback_map is None:
-                raise ValueError(path + ': no Unicode table and no code page given')
-            table = [[cp] for cp in fallback_map[:count]]
+            raise ValueError(path + ': no Unicode table')
         self.bitmaps = []
         for i in range(count):
             base = start + i * stride * self.height
