@@ -1,0 +1,40 @@
+' The second half of native_c.bas. A call "|name" is looked up when the
+' line is read, so this file can only be loaded after the C code has been
+' linked: native_c.bas goes on here with CHAIN.
+W = PSIZE(0): H = PSIZE(1)
+CLS
+' A statement call drops the result; a function call keeps it.
+T = TICK
+IN = |mandel(0, 0, W, H - 24, 200)
+T = TICK - T
+LOCATE 0, CSIZE(1) - 3
+PRINT "C drew "; W; " x "; H - 24; " pixels in "; T; " ms ("; IN; " inside)."
+' The same work in BASIC for one row, to compare.
+T = TICK
+CALL ROW(H / 2, 200)
+T = TICK - T
+PRINT "BASIC takes "; T; " ms for one row of "; W; " pixels."
+' A call gives text where a string is expected, as in an assignment to
+' a string variable; elsewhere it gives a number.
+S$ = |shout("hello")
+PRINT "|dist#(#3, #4) = "; |dist#(#3, #4); ", |shout(hello) = "; S$;
+' Wait for a key or ten seconds before the prompt comes back.
+FOR F = 1 TO 600
+  VSYNC
+  IF INKEY$ <> "" THEN EXIT FOR
+NEXT
+PRINT
+END
+
+PROC ROW(Y, N)
+  FOR @X = 0 TO W - 1
+    @CR = -2.2 + 3 * @X / W: @CI = -1.2 + 2.4 * @Y / (H - 24)
+    @ZR = 0: @ZI = 0: @K = 0
+    WHILE @K < @N AND @ZR * @ZR + @ZI * @ZI < 4
+      @T = @ZR * @ZR - @ZI * @ZI + @CR
+      @ZI = 2 * @ZR * @ZI + @CI
+      @ZR = @T
+      @K = @K + 1
+    WEND
+  NEXT
+END PROC
