@@ -19,11 +19,12 @@ BS$ = " @" + STR$(FN FIND("Acoustic Bass")) + " "
 ' Part A and part B of the tune, for the melody channel 0.
 A$ = "T132" + P$ + "V13 O4 L4 EEFG GFED CCDE E4.D8D2 EEFG GFED CCDE D4.C8C2"
 B$ = "T132" + P$ + "V13 O4 L4 DDEC DE8F8EC DE8F8ED CDO3G2 O4EEFG GFED CCDE D4.C8C2"
-' A pad holds the harmony on channel 1, a bass plucks on channel 2.
-HA$ = "T132" + S$ + "V8 O3 L1 [C G C GC]"
-HB$ = "T132" + S$ + "V8 O3 L1 G G G G C G C"
-BA$ = "T132" + BS$ + "V11 O2 L4 [CGCG CGCG GBGB CGC2] CGCG CGCG GBGB CGC2"
-BB$ = "T132" + BS$ + "V11 O2 L4 GBGB GBGB GBGB GBG2 CGCG CGCG GBGB CGC2"
+' A pad holds the harmony on channel 1, a bass plucks on channel 2;
+' one chord a bar: C or G.
+HA$ = "T132" + S$ + "V8 O3 L1 C G C G C G C C"
+HB$ = "T132" + S$ + "V8 O3 L1 [G G] C G C C"
+BA$ = "T132" + BS$ + "V11 O2 L4 CGCG GBGB CGCG GBGB CGCG GBGB CGCG CGC2"
+BB$ = "T132" + BS$ + "V11 O2 L4 [GBGB GBGB] CGCG GBGB CGCG CGC2"
 
 PART = 0
 ' The melody channel's end starts the next part: see NEXTPART below.
@@ -31,12 +32,16 @@ ON PLAY(0) CALL NEXTPART
 CALL NEXTPART(0)
 
 ' While the music plays the program is free to do other things: here
-' it draws a bar for each channel that is playing, once a frame.
+' it draws a bar for each channel once a frame, swinging while PLAY(ch)
+' says the channel plays and grey when it is silent.
 T0 = TICK
 FOR F = 1 TO 3600
   FOR CH = 0 TO 2
-    IF PLAY(CH) THEN C = RGB(60 + 90 * CH, 200 - 60 * CH, 255) ELSE C = RGB(40, 40, 40)
-    L = 20 + (F * (CH + 2)) MOD 200
+    IF PLAY(CH) THEN
+      C = RGB(60 + 90 * CH, 200 - 60 * CH, 255): L = 110 + 100 * SIN(F / (6 + 3 * CH))
+    ELSE
+      C = RGB(90, 90, 90): L = 4
+    ENDIF
     RECT 10, 60 + CH * 20, 230, 72 + CH * 20, RGB(40, 40, 40), RGB(40, 40, 40)
     RECT 10, 60 + CH * 20, 10 + L, 72 + CH * 20, C, C
   NEXT
