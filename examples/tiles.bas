@@ -73,7 +73,7 @@ FOR F = 1 TO 900
   IF INKEY$ <> "" THEN EXIT FOR
 NEXT
 PRINT
-PRINT "The near layer stopped at "; BSCRX(1); ", "; BSCRY(1)
+PRINT "The near layer scrolled "; BSCRX(1); " pixels over a map "; 64 * 8; " pixels wide."
 BG OFF
 END
 
