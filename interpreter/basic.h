@@ -177,6 +177,7 @@ public:
   // stacks and the error trap, so that no RETURN, NEXT or trapped error can
   // continue at a position that no longer holds what it did.
   void program_changed() {
+    program_generation++;
     line_index_valid = false;
     program_may_call = true;
     changes_seen = true;
@@ -223,9 +224,9 @@ public:
   void set_svar(bool local);
   double *get_lvar(uint32_t name);
   BString *get_lsvar(uint32_t name);
-  double *numlist_elem();
-  BString *strlist_elem();
-  void assign_byte(BString &s);
+  double *numlist_elem(int *index = nullptr);
+  BString *strlist_elem(int *index = nullptr);
+  bool byte_assignment(unsigned len, int &i, char &c);
 
   // Output.
   void iprint(uint8_t devno = 0, uint8_t nonewln = 0);
@@ -412,6 +413,16 @@ private:
   bool line_index_valid = false;
 public:
   bool changes_seen = false;  // set by program_changed
+  // Counted up by every change of the program (program_changed) and every
+  // clearing of the variables (inew).  A statement holds positions and
+  // variable storage across its expressions; an FN whose procedure changed
+  // either leaves the statement nothing it may go on with (nfn).
+  uint32_t program_generation = 0;
+  uint32_t variables_generation = 0;
+  // Counts FN calls: a target taken before the value is looked up again
+  // when an FN ran in between (it may have dimensioned an array anew or
+  // taken elements off a list).
+  uint32_t fn_calls = 0;
 private:
   void build_line_index();
   uint32_t *scan_else(uint32_t *from, bool endif_only, int depth);

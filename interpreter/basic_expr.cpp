@@ -33,24 +33,27 @@ int Basic::get_array_dims(int *idx) {
   }
 }
 
-// The element of a list token whose index word cur_token points at.
-double *Basic::numlist_elem() {
+// The element of a list token whose index word cur_token points at, its
+// index stored in *index when given.
+double *Basic::numlist_elem(int *index) {
   BasicList<double> *l = num_lst.var[*cur_token++];
   int idx[4];
   int n = get_array_dims(idx);
   if (n < 0) return nullptr;
   if (n != 1) { err = ERR_SYNTAX; err_expected = gettext("invalid list index"); return nullptr; }
+  if (index) *index = idx[0];
   double *p = l->at(idx[0]);
   if (!p) err = ERR_SOR;
   return p;
 }
 
-BString *Basic::strlist_elem() {
+BString *Basic::strlist_elem(int *index) {
   BasicList<BString> *l = str_lst.var[*cur_token++];
   int idx[4];
   int n = get_array_dims(idx);
   if (n < 0) return nullptr;
   if (n != 1) { err = ERR_SYNTAX; err_expected = gettext("invalid list index"); return nullptr; }
+  if (index) *index = idx[0];
   BString *p = l->at(idx[0]);
   if (!p) err = ERR_SOR;
   return p;

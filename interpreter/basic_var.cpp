@@ -27,16 +27,22 @@ void Basic::ilvar() {
   *p = v;
 }
 
-// name$[i] = n: replaces one byte; an index equal to the length changes
-// nothing.
-void Basic::assign_byte(BString &s) {
-  int i;
-  if (getParam(i, 0, (int)s.length(), I_RBRACKET)) return;
-  if (*cur_token != I_EQ) { err = ERR_VWOEQ; return; }
+// name$[i] = n with the string of length len: reads i (0 to len) and n.
+// The caller stores the byte into its target, fetched afresh when an FN
+// ran meanwhile; an index equal to the length changes nothing.  False on an
+// error.
+bool Basic::byte_assignment(unsigned len, int &i, char &c) {
+  if (getParam(i, 0, (int)len, I_RBRACKET)) return false;
+  if (*cur_token != I_EQ) { err = ERR_VWOEQ; return false; }
   cur_token++;
   double v = iexp();
-  if (err) return;
-  if ((unsigned)i < s.length()) s.setCharAt((unsigned)i, (char)to_int64(v));
+  if (err) return false;
+  c = (char)to_int64(v);
+  return true;
+}
+
+static void store_byte(BString &s, int i, char c) {
+  if ((unsigned)i < s.length()) s.setCharAt((unsigned)i, c);
 }
 
 void Basic::set_svar(bool local) {
@@ -48,9 +54,14 @@ void Basic::set_svar(bool local) {
   } else {
     target = svar.var[idx];
   }
+  // A variable's string stays where it is while an FN runs (a local one on
+  // the argument stack below the call's frame), unless the variables go,
+  // which stops the statement.
   if (*cur_token == I_LBRACKET) {
     cur_token++;
-    assign_byte(*target);
+    int i;
+    char c;
+    if (byte_assignment(target->length(), i, c)) store_byte(*target, i, c);
     return;
   }
   if (*cur_token != I_EQ) { err = ERR_VWOEQ; return; }
@@ -90,8 +101,11 @@ void Basic::ivararr() {
   if (err) return;
   if (*cur_token != I_EQ) { err = ERR_VWOEQ; return; }
   cur_token++;
+  const uint32_t calls = fn_calls;
   double v = iexp();
   if (err) return;
+  // An FN in the value may have dimensioned the array anew.
+  if (calls != fn_calls && (p = a->var(n, idx), err)) return;
   *p = v;
 }
 
@@ -102,36 +116,59 @@ void Basic::istrarr() {
   if (n < 0) return;
   BString *p = a->var(n, idx);
   if (err) return;
-  if (*cur_token == I_LBRACKET) {
+  const uint32_t calls = fn_calls;
+  bool byte = *cur_token == I_LBRACKET;
+  int i = 0;
+  char c = 0;
+  BString v;
+  if (byte) {
     cur_token++;
-    assign_byte(*p);
-    return;
+    if (!byte_assignment(p->length(), i, c)) return;
+  } else {
+    if (*cur_token != I_EQ) { err = ERR_VWOEQ; return; }
+    cur_token++;
+    v = istrexp();
+    if (err) return;
   }
-  if (*cur_token != I_EQ) { err = ERR_VWOEQ; return; }
-  cur_token++;
-  BString v = istrexp();
-  if (err) return;
-  *p = v;
+  if (calls != fn_calls && (p = a->var(n, idx), err)) return;
+  if (byte) store_byte(*p, i, c);
+  else p->move(v);
+}
+
+// An FN in the value may have taken elements off the list: the element is
+// looked up again then.
+template <class T> static T *list_elem_again(BasicList<T> *l, int i) {
+  T *p = l->at(i);
+  if (!p) err = ERR_SOR;
+  return p;
 }
 
 void Basic::inumlst() {
-  double *p = numlist_elem();
+  BasicList<double> *l = num_lst.var[*cur_token];
+  int i;
+  double *p = numlist_elem(&i);
   if (!p) return;
   if (*cur_token != I_EQ) { err = ERR_VWOEQ; return; }
   cur_token++;
+  const uint32_t calls = fn_calls;
   double v = iexp();
   if (err) return;
+  if (calls != fn_calls && !(p = list_elem_again(l, i))) return;
   *p = v;
 }
 
 void Basic::istrlst() {
-  BString *p = strlist_elem();
+  BasicList<BString> *l = str_lst.var[*cur_token];
+  int i;
+  BString *p = strlist_elem(&i);
   if (!p) return;
   if (*cur_token != I_EQ) { err = ERR_VWOEQ; return; }
   cur_token++;
+  const uint32_t calls = fn_calls;
   BString v = istrexp();
   if (err) return;
-  *p = v;
+  if (calls != fn_calls && !(p = list_elem_again(l, i))) return;
+  p->move(v);
 }
 
 // ~name = [e1, e2, ...]: the list is emptied and refilled in order.

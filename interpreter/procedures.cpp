@@ -105,21 +105,38 @@ bool Basic::proc_past_end() {
 }
 
 double Basic::nfn() {
+  const uint32_t program_gen = program_generation, variables_gen = variables_generation;
+  fn_calls++;
   icall();
-  if (err) return 0;
-  const uint32_t depth = gosub_sp;
-  for (;;) {
-    uint32_t *next = iexe(depth);
-    if (!next || err || gosub_sp < depth) break;
-    // END (or a jump to the end) inside the procedure stops the program:
-    // the statement around FN then meets the end of the line.
-    if (!*cur_line) break;
-    if (proc_ran_off_end(next)) break;
-    cur_line = next;
-    cur_token = next + 3;
-    trace_line();
+  if (!err) {
+    const uint32_t depth = gosub_sp;
+    for (;;) {
+      uint32_t *next = iexe(depth);
+      if (!next || err || gosub_sp < depth) break;
+      // END (or a jump to the end) inside the procedure stops the program:
+      // the statement around FN then meets the end of the line.
+      if (!*cur_line) break;
+      if (proc_ran_off_end(next)) break;
+      cur_line = next;
+      cur_token = next + 3;
+      trace_line();
+    }
   }
-  return ret_num[0];
+  // NEW, LOAD, CHAIN, MERGE, DELETE or RENUM in the procedure took the
+  // statement's line and the frames with the old program, CLEAR the
+  // variables it may be about to write: it stops here.  After a change of
+  // the program the error belongs to no line of the new one, which is kept
+  // as it is and not run.
+  if (program_gen != program_generation) {
+    do_goto(LINE_END_NUMBER);
+    if (!err || err == ERR_CHAIN) {
+      err = ERR_CONT;
+      err_expected = nullptr;
+    }
+  } else if (variables_gen != variables_generation && !err) {
+    err = ERR_CONT;
+  }
+  return err ? 0 : ret_num[0];
 }
 
 // PROC reached by running into it: continue behind its END PROC.

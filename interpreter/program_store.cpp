@@ -97,6 +97,7 @@ void Basic::inslist() {
 }
 
 void Basic::inew(uint8_t mode) {
+  variables_generation++;
   data_pos.line = data_pos.token = nullptr;
   data_pos.in_list = false;
   if (mode == 0 || mode == 2) {

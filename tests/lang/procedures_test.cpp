@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include "program_cases.h"
 
@@ -133,6 +134,86 @@ TEST(Procedures, BreakInsideFn) {
   s.type("RUN");
   EXPECT_EQ(screen.text(), "in\nBreak in 60\n60 PRINT \"more\"\nOK\n");
   while (ps2read()) {}
+}
+
+// A procedure called from inside an expression may replace the program or
+// clear the variables; the statement around the call then has nothing left
+// to go on with and stops with "Can't continue", the rest of its line not
+// run.  A changed program is kept as it is and not run.
+TEST(Procedures, FnThatChangesTheStoreStopsTheStatement) {
+  const char *statements[] = {
+    "X=FN P(1)", "A(1)=FN P(1)", "A$(1)=STR$(FN P(1))", "B$[1]=FN P(1)", "Y=Y+FN P(1)",
+    "FOR I=1 TO FN P(1):NEXT", "CALL Q(FN P(1))", "~L(0)=FN P(1)", "APPEND ~L,FN P(1)",
+    "DIM C(FN P(1))", "X=FN R(1)",
+  };
+  struct Action { const char *text; bool program_changes; };
+  const Action actions[] = {
+    {"NEW", true}, {"LOAD \"other.bas\"", true}, {"CHAIN \"other.bas\"", true},
+    {"MERGE \"other.bas\"", true}, {"DELETE 100", true}, {"CLEAR", false},
+  };
+  const std::string other = "10 PRINT \"other\"\n20 Q=3\n";
+  {
+    Session s;
+    s.typeAll(other);
+    ASSERT_EQ(s.run("SAVE \"other.bas\""), "OK\n");
+  }
+  for (const Action &a : actions) {
+    for (const char *st : statements) {
+      Session s;
+      const std::string line10 = std::string("10 ") + st + ":PRINT \"rest\"";
+      s.typeAll("5 DIM A(3),A$(3):B$=\"xyz\":~L=[1,2]\n" + line10 + "\n20 PRINT \"next\"\n30 END\n"
+                "40 PROC P(A)\n50 " + a.text + "\n60 RETURN 5\n70 PROC Q(B):RETURN\n"
+                "80 PROC R(A):CALL Q(FN P(1)):RETURN 2\n100 REM");
+      std::string out = s.run("RUN");
+      if (a.program_changes) {
+        EXPECT_EQ(out, "Can't continue\nOK\n") << a.text << " in " << st;
+      } else {
+        // The program is still there: the report shows the statement's line
+        // (or the line of the inner FN's statement).
+        EXPECT_EQ(out.substr(0, 24), std::string("Can't continue in ") + (strstr(st, "FN R") ? "80\n80 " : "10\n10 "))
+            << a.text << " in " << st << "\n" << out;
+      }
+      std::string listing = s.run("LIST");
+      if (!strncmp(a.text, "LOAD", 4) || !strncmp(a.text, "CHAIN", 5)) {
+        EXPECT_EQ(listing, other + "OK\n") << a.text << " in " << st;
+      }
+      if (!strcmp(a.text, "NEW")) {
+        EXPECT_EQ(listing, "OK\n") << st;
+      }
+      // The interpreter goes on working.
+      EXPECT_EQ(s.run("PRINT 7"), "7\nOK\n") << a.text << " in " << st;
+    }
+  }
+  // The same typed at the prompt after a run of the program.
+  for (const Action &a : actions) {
+    for (const char *direct : {"X=FN P(1):PRINT \"rest\"", "A(1)=FN P(1)", "Y=Y+FN P(1)"}) {
+      Session s;
+      s.typeAll(std::string("10 DIM A(3)\n20 END\n40 PROC P(A)\n50 ") + a.text + "\n60 RETURN 5\n100 REM");
+      s.run("RUN");
+      EXPECT_EQ(s.run(direct), "Can't continue\nOK\n") << a.text << " in " << direct;
+      EXPECT_EQ(s.run("PRINT 7"), "7\nOK\n") << a.text << " in " << direct;
+    }
+  }
+}
+
+// An FN that dimensions the target array anew or takes elements off the
+// target list: the value goes to the element as it is after the call.
+TEST(Procedures, FnThatChangesTheTargetElement) {
+  const Case cases[] = {
+    {"10 DIM A(3):A(1)=FN P(1):PRINT A(1)\n20 END\n30 PROC P(N):DIM A(5):RETURN 5", "5\nOK\n"},
+    {"10 DIM A(3):A(3)=FN P(1)\n20 END\n30 PROC P(N):DIM A(2):RETURN 5",
+     "Subscript out of range in 10\n10 DIM A(3):A(3)=FN P(1)\nOK                      ^\n"},
+    {"10 DIM A$(2):A$(1)=\"abc\":A$(1)[0]=FN P(1):PRINT A$(1)\n20 END\n"
+     "30 PROC P(N):DIM A$(2):A$(1)=\"xyz\":RETURN 65", "Ayz\nOK\n"},
+    {"10 DIM A$(2):A$(1)=STR$(FN P(1)):PRINT A$(1)\n20 END\n30 PROC P(N):DIM A$(4):RETURN 6", "6\nOK\n"},
+    {"10 ~L=[1,2]:~L(0)=FN P(1):PRINT ~L(0);LEN(~L)\n20 END\n30 PROC P(N):X=POPF(~L):RETURN 5",
+     "51\nOK\n"},
+    {"10 ~L=[1]:~L(0)=FN P(1)\n20 END\n30 PROC P(N):X=POPF(~L):RETURN 5",
+     "Subscript out of range in 10\n10 ~L=[1]:~L(0)=FN P(1)\nOK                     ^\n"},
+    {"10 ~S$=[\"a\",\"b\"]:~S$(0)=STR$(FN P(1)):PRINT ~S$(0);LEN(~S$)\n20 END\n"
+     "30 PROC P(N):X$=POPF$(~S$):RETURN 65", "651\nOK\n"},
+  };
+  expectAll(cases);
 }
 
 TEST(Procedures, DirectCall) {
