@@ -238,7 +238,9 @@ void Basic::idim() {
     for (int i = 0; i < n; i++) {
       // A size of -1 gives an empty dimension; anything lower is no size.
       if (sizes[i] < -1) { E_VALUE(-1, INT_MAX); return; }
-      sizes[i] += 1;
+      // A size past the element limit fails in reserve as too big, without
+      // overflowing here.
+      sizes[i] = (sizes[i] < MAX_ARRAY_ELEMENTS ? sizes[i] : MAX_ARRAY_ELEMENTS) + 1;
     }
     bool failed = t == TOK_NUMARRAY ? num_arr.var[idx]->reserve(n, sizes)
                                     : str_arr.var[idx]->reserve(n, sizes);

@@ -16,7 +16,7 @@ uint32_t profile_cycles() { return qv_utick() * 160u; }
 
 // The number of the line being entered and a blank, mixed into the output.
 void Basic::trace_print() {
-  putnum(cur_line && *cur_line ? (double)cur_line[1] : (double)LINE_END_NUMBER, 0, 0);
+  putlinenum(cur_line && *cur_line ? cur_line[1] : LINE_END_NUMBER, 0);
   c_putch(' ', 0);
 }
 

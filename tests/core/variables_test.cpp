@@ -43,6 +43,15 @@ TEST(Variables, ArraysAndLists) {
     {"DIM E(-1):PRINT E(0)", "Subscript out of range"},
     {"DIM H(100000,100000)", "Out of memory"},
     {"DIM H(1E10)", "Illegal value (min -1)"},
+    // Sizes whose count of elements would overflow 32 bits are too big as
+    // well, and leave no unusable array behind.
+    {"DIM H(2147483647)", "Out of memory"},
+    {"PRINT H(0)", "Undefined array"},
+    {"DIM H(2147483646)", "Out of memory"},
+    {"DIM H(0,2147483647)", "Out of memory"},
+    {"DIM H$(2147483647)", "Out of memory"},
+    {"DIM H(16777215):PRINT H(16777215)", "0"},
+    {"DIM H(16777216)", "Out of memory"},
   };
   for (auto &c : cases) EXPECT_EQ(first(s, c.line), c.printed) << c.line;
 }

@@ -15,6 +15,9 @@ TEST(Trace, LineNumbersOfThePath) {
     {"5 TRON\n10 DO\n20 EXIT DO\n30 LOOP\n40 TROFF", "10 20 30 40 OK\n"},
     {"5 TRON\n10 X=FN F(1)\n20 TROFF:END\n30 PROC F(N)\n40 RETURN 1", "10 30 40 10 20 OK\n"},
     {"5 TRON\n10 ON ERROR GOTO 100\n20 ERROR 5\n30 TROFF:END\n100 RESUME", "10 20 100 20 30 OK\n"},
+    // Line numbers print whole, as in a listing.
+    {"5 TRON\n10 GOTO 1234567891\n1234567891 TROFF", "10 1234567891 OK\n"},
+    {"5 TRON\n4294967294 TROFF", "4294967294 OK\n"},
   };
   expectAll(cases);
   trace_enabled = 0;
