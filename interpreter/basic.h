@@ -124,6 +124,13 @@ public:
   } on_error_handler = {0, nullptr, nullptr, nullptr, nullptr};
   uint8_t in_module_call = 0;
   uint8_t ignore_math_errors = 0;
+  // The last Break from the key that the trap took: whether its handler
+  // still runs (no RESUME yet) and when it came (ms of the steady clock).
+  // A Ctrl-C while that handler runs, or within a second of it, is not
+  // trapped, so that a handler that loops back cannot hold the program for
+  // ever.
+  struct { bool open, seen; int64_t ms; } trapped_break = {false, false, 0};
+  bool break_trappable();
 
   struct { uint32_t *line; uint32_t *token; bool in_list; } data_pos = {nullptr, nullptr, false};
 

@@ -2,6 +2,7 @@
 #include "error.h"
 
 Console *con = nullptr;
+bool break_from_key = false;
 
 void key_push(int c) { ps2_inject((uint16_t)c); }
 
@@ -9,6 +10,7 @@ int process_hotkeys(int c, bool dont_dequeue) {
   if (c == 3) {
     if (!dont_dequeue) ps2read();
     err = ERR_CTR_C;
+    break_from_key = true;
     return 1;
   }
   if (c == CK_PRINT_SCREEN) {

@@ -46,3 +46,6 @@ void key_push(int c);
 // Checks a key for the hot keys: Ctrl-C raises Break, print screen saves a
 // screenshot; both are taken from the queue.  Returns non-zero after Break.
 int process_hotkeys(int c, bool dont_dequeue);
+// Set with the Break that Ctrl-C raised, so that the run loop can tell it
+// from STOP; the run loop clears it.
+extern bool break_from_key;

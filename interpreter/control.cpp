@@ -300,6 +300,7 @@ void Basic::iresume() {
   cur_line = on_error_handler.resume_line;
   cur_token = on_error_handler.resume_token;
   on_error_handler.resume_line = nullptr;
+  trapped_break.open = false;
   trace_line();
   // Over the rest of the failed statement whole tokens at a time, so that
   // the words of a literal or an index are never taken for a separator.
@@ -643,6 +644,7 @@ void Basic::clear_execution_state(bool clear_vars) {
   disarm_events();
   on_error_handler.enabled = 0;
   on_error_handler.resume_line = nullptr;
+  trapped_break = {false, false, 0};
   ignore_math_errors = 0;
   if (err) return;
   gosub_sp = loop_sp = num_arg_sp = str_arg_sp = 0;

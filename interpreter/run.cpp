@@ -1,4 +1,5 @@
 // The top loop, the direct-mode executor and the run loop.
+#include <chrono>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -50,9 +51,19 @@ uint32_t *Basic::iexe(uint32_t min_depth) {
   return cur_line + *cur_line;
 }
 
+static int64_t steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool Basic::break_trappable() {
+  return !trapped_break.open && (!trapped_break.seen || steady_ms() - trapped_break.ms >= 1000);
+}
+
 uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
   uint32_t *start_token = nullptr;
   trap_resume.line = trap_resume.token = nullptr;
+  break_from_key = false;
   if (cont) {
     if (line) {
       start_token = token ? token : line + 3;
@@ -82,7 +93,9 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
       err = 0;
       continue;
     }
-    if (!on_error_handler.enabled) {
+    const bool key_break = err == ERR_CTR_C && break_from_key;
+    break_from_key = false;
+    if (!on_error_handler.enabled || (key_break && !break_trappable())) {
       if (err == ERR_CTR_C) { cont_pos.line = cur_line; cont_pos.token = cur_token; }
       else cont_pos.line = cont_pos.token = nullptr;
       return err;
@@ -90,6 +103,7 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
     ret_num[0] = err;
     ret_num[1] = *cur_line ? cur_line[1] : LINE_END_NUMBER;
     ret_num[2] = -1;
+    if (key_break) trapped_break = {true, true, steady_ms()};
     err = 0;
     err_expected = nullptr;
     on_error_handler.enabled = 0;

@@ -41,6 +41,67 @@ TEST(ErrorTrap, DirectResumeContinuesBehindTheFailedStatement) {
   EXPECT_EQ(s.run("RESUME"), "Can't continue\nOK\n");
 }
 
+// A console on which every line end is followed by a Ctrl-C, as if typed
+// while the program prints.
+struct BreakingConsole : TextBufferConsole {
+  BreakingConsole() : TextBufferConsole(nullptr) {}
+  void newLine() override {
+    TextBufferConsole::newLine();
+    key_push(3);
+  }
+};
+
+struct BreakSession : Session {
+  BreakingConsole screen2;
+  BreakSession() { con = &screen2; }
+  ~BreakSession() { while (ps2read()) {} }
+  std::string run(const std::string &text) {
+    screen2.cls();
+    typeAll(text);
+    return screen2.text();
+  }
+};
+
+// Break is trapped like any error, but a Ctrl-C while the handler of the
+// last trapped one still runs (no RESUME yet), or within a second of it,
+// stops the program as if nothing were armed, with CONT possible.
+TEST(ErrorTrap, BreakFromTheKey) {
+  const Case cases[] = {
+    // The handler loops back into the program: the second Ctrl-C stops it
+    // (before this mend the loop ran until the count ended it).
+    {"10 ON ERROR GOTO 10\n20 N=N+1:IF N>3 THEN PRINT \"looped\";:END\n30 PRINT \"x\"\n40 GOTO 40",
+     "x\nx\nBreak in 40\n40 GOTO 40\nOK\n"},
+    // Handled and resumed: the program goes on; a second Ctrl-C within the
+    // second stops it.
+    {"10 ON ERROR GOTO 100\n20 PRINT \"a\"\n30 PRINT \"skipped\"\n40 PRINT \"c\"\n50 PRINT \"d\"\n60 END\n"
+     "100 PRINT \"T\";RET(0);:ON ERROR GOTO 100:RESUME",
+     "a\nT27c\nBreak in 50\n50 PRINT \"d\"\nOK\n"},
+    // A second later it is trapped again.
+    {"10 ON ERROR GOTO 100\n20 PRINT \"a\"\n30 PRINT \"skipped\"\n40 WAIT 1100:PRINT \"c\"\n50 PRINT \"d\";\n60 END\n"
+     "100 PRINT \"T\";RET(0);:ON ERROR GOTO 100:RESUME",
+     "a\nT27c\nT27OK\n"},
+    // STOP is the program's own Break: trapped every time, however soon.
+    {"10 ON ERROR GOTO 100\n20 STOP:STOP:STOP\n30 PRINT N;:END\n100 N=N+1:ON ERROR GOTO 100:RESUME",
+     "3OK\n"},
+  };
+  for (const Case &c : cases) {
+    BreakSession s;
+    s.typeAll(c.prog);
+    EXPECT_EQ(s.run("RUN"), c.out) << c.prog;
+  }
+  // CONT goes on where the program stopped; Ctrl-C stops it there again.
+  BreakSession s;
+  s.typeAll(cases[0].prog);
+  s.run("RUN");
+  // The keys that the report's line ends added are dropped first.
+  while (ps2read()) {}
+  key_push(3);
+  EXPECT_EQ(s.run("CONT"), "Break in 40\n40 GOTO 40\nOK\n");
+  // A new run starts afresh: the first Ctrl-C is trapped again.
+  while (ps2read()) {}
+  EXPECT_EQ(s.run("RUN"), "x\nx\nBreak in 40\n40 GOTO 40\nOK\n");
+}
+
 TEST(Events, OnStatementsArmAndDisarm) {
   Session s;
   s.typeAll("10 ON PAD(1) CALL P:ON PLAY(2) CALL Q:ON SPRITE CALL P\n20 END\n30 PROC P:RETURN\n40 PROC Q:RETURN");
