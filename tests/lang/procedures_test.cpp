@@ -193,6 +193,14 @@ TEST(Procedures, FnThatChangesTheStoreStopsTheStatement) {
       EXPECT_EQ(s.run(direct), "Can't continue\nOK\n") << a.text << " in " << direct;
       EXPECT_EQ(s.run("PRINT 7"), "7\nOK\n") << a.text << " in " << direct;
     }
+    // CALL is a statement of its own: the procedure's command takes effect
+    // as it does anywhere in a program (LOAD runs the new program, DELETE
+    // takes the frame with it), and the interpreter goes on working.
+    Session s;
+    s.typeAll(std::string("10 DIM A(3)\n20 END\n40 PROC P(A)\n50 ") + a.text + "\n60 RETURN 5\n100 REM");
+    s.run("RUN");
+    s.run("CALL P(1)");
+    EXPECT_EQ(s.run("PRINT 7"), "7\nOK\n") << a.text;
   }
 }
 
