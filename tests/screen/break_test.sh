@@ -7,31 +7,15 @@
 #   break_test.sh QUORVEL SOURCE_DIR CLOSE_WINDOW
 set -euo pipefail
 quorvel=$1 src=$2 close_window=$3
-if [ -z "${QV_BREAK_TEST_INNER:-}" ]; then
-  QV_BREAK_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
-fi
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-cp -r "$src/sys" "$root/sys"
-bash "$src/tools/prepare-root.sh" "$root"
+source "$src/tests/screen/window_session.sh"
 
-fail() { echo "FAIL: $*"; echo "--- program output:"; cat "$root/out"; exit 1; }
-wait_for() {  # seconds, test command...
-  local n=$(( $1 * 20 )); shift
-  for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 caught() { test "$(grep -cx CAUGHT "$root/out" || true)" -eq "$1"; }
 type_line() {
   xdotool type --delay 30 "$1"
   xdotool key Return
 }
 
-SDL_AUDIODRIVER=dummy "$quorvel" -r "$root" > "$root/out" 2>&1 &
-pid=$!
-win=$(xdotool search --sync --name '^Quorvel$' | head -n 1)
-wait_for 10 grep -q '^newmode' "$root/out" || fail "no screen mode"
-sleep 2
+start_window
 xdotool windowfocus --sync "$win"
 
 # The handler is line 10 itself: every trapped Break runs into the loop
@@ -85,8 +69,5 @@ type_line 'SPRINT "HALTED"'
 wait_for 10 grep -qx 'HALTED' "$root/out" || fail "two quick Ctrl-C did not stop the program"
 caught 3 || fail "the second of two quick Ctrl-C was trapped"
 
-"$close_window" "$win"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "closing the window ended the process with status $status"
+close_window_and_wait
 echo "break test passed"

@@ -7,27 +7,9 @@
 # at another whole-number scale and placement.
 set -euo pipefail
 quorvel=$1 src=$2 close_window=$3 python=$4 size=${5:-}
-if [ -z "${QV_PROGRAM_TEST_INNER:-}" ]; then
-  QV_PROGRAM_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
-fi
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-cp -r "$src/sys" "$root/sys"
-bash "$src/tools/prepare-root.sh" "$root"
+source "$src/tests/screen/window_session.sh"
 
-fail() { echo "FAIL: $*"; echo "--- program output:"; cat "$root/out"; exit 1; }
-wait_for() {  # seconds, test command...
-  local n=$(( $1 * 20 )); shift
-  for _ in $(seq 1 "$n"); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-
-SDL_AUDIODRIVER=dummy "$quorvel" ${size:+-s "$size"} -r "$root" > "$root/out" 2>&1 &
-pid=$!
-win=$(xdotool search --sync --name '^Quorvel$' | head -n 1)
-# The start-up screen is up once the window has been drawn for a while.
-wait_for 10 grep -q '^newmode' "$root/out" || fail "no screen mode"
-sleep 2
+start_window ${size:+-s "$size"}
 xdotool windowfocus --sync "$win"
 xdotool type --delay 40 '10 SPRINT 6*7'
 xdotool key Return
@@ -41,8 +23,5 @@ sleep 0.5
 xwd -silent -id "$win" > "$root/window.xwd"
 "$python" "$src/tests/screen/check_screenshot.py" "$root/screen_0000.png" "$root/window.xwd" ||
   fail "screenshot"
-"$close_window" "$win"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "closing the window ended the process with status $status"
+close_window_and_wait
 echo "program test passed"
