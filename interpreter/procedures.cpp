@@ -122,7 +122,7 @@ double Basic::nfn() {
       trace_line();
     }
   }
-  // NEW, LOAD, CHAIN, MERGE, DELETE or RENUM in the procedure took the
+  // NEW, LOAD, CHAIN, MERGE or DELETE in the procedure took the
   // statement's line and the frames with the old program, CLEAR the
   // variables it may be about to write: it stops here.  After a change of
   // the program the error belongs to no line of the new one, which is kept

@@ -307,12 +307,27 @@ E("ON ERROR", "bc", "bas", "ON ERROR GOTO line | ON ERROR OFF",
   "エラーを捕捉します。RET(0) にエラー番号、RET(1) に行番号が入ります。",
   "Перехватывает ошибки: RET(0) получает код ошибки, RET(1) — номер строки.",
   tokens=["ON", "ERROR"], ref=["RESUME", "ERROR", "ERROR$"],
-  note=("The trap is off again after each error; the handler arms it anew.",
-        "Nach jedem Fehler ist die Falle wieder aus; die Behandlung schaltet sie neu ein.",
-        "Le piège est désarmé après chaque erreur ; le gestionnaire doit le réarmer.",
-        "La trampa se desactiva tras cada error; el manejador debe activarla de nuevo.",
-        "エラーのたびに捕捉は解除されます。処理の中で設定し直してください。",
-        "После каждой ошибки перехват снимается; обработчик должен включить его снова.")),
+  note=("The trap is off again after each error; the handler arms it anew. Ctrl-C is trapped as "
+        "Break (27), but not while the handler of the last trapped Ctrl-C runs (before its RESUME) "
+        "or within a second of it: then it stops the program, and CONT continues it.",
+        "Nach jedem Fehler ist die Falle wieder aus; die Behandlung schaltet sie neu ein. Strg-C wird "
+        "als Abbruch (27) abgefangen, aber nicht, solange die Behandlung des letzten abgefangenen Strg-C "
+        "läuft (vor ihrem RESUME), oder binnen einer Sekunde danach: dann hält es das Programm an, "
+        "und CONT setzt es fort.",
+        "Le piège est désarmé après chaque erreur ; le gestionnaire doit le réarmer. Ctrl-C est "
+        "intercepté comme Interruption (27), sauf pendant le gestionnaire du dernier Ctrl-C intercepté "
+        "(avant son RESUME) ou dans la seconde qui suit : il arrête alors le programme, et CONT le "
+        "reprend.",
+        "La trampa se desactiva tras cada error; el manejador debe activarla de nuevo. Ctrl-C se "
+        "captura como Interrupción (27), salvo mientras corre el manejador del último Ctrl-C capturado (antes "
+        "de su RESUME) o durante el segundo siguiente: entonces detiene el programa, y CONT lo reanuda.",
+        "エラーのたびに捕捉は解除されます。処理の中で設定し直してください。Ctrl-C は「中断しました」(27) "
+        "として捕捉されますが、直前に捕捉した Ctrl-C の処理中 (RESUME の前) か、その 1 秒以内には"
+        "捕捉されず、プログラムを止めます。CONT で再開できます。",
+        "После каждой ошибки перехват снимается; обработчик должен включить его снова. Ctrl-C "
+        "перехватывается как «Прервано» (27), но не во время обработки последнего перехваченного Ctrl-C "
+        "(до её RESUME) и не в течение секунды после него: тогда он останавливает программу, а CONT "
+        "продолжает её.")),
 E("ERROR", "bc", "bas", "ERROR code",
   "Raises the error with the given code.",
   "Löst den Fehler mit dem angegebenen Code aus.",
@@ -527,7 +542,19 @@ E("FN", "bf", "bas", "FN name[(arg, ...)]",
   "Llama a un procedimiento como función; su valor es el primer número devuelto.",
   "プロシージャを関数として呼びます。値は最初に返された数値です。",
   "Вызывает процедуру как функцию; её значение — первое возвращённое число.",
-  ref=["PROC", "CALL", "RETURN"]),
+  ref=["PROC", "CALL", "RETURN"],
+  note=("A procedure that changes the program or clears the variables (NEW, LOAD, CHAIN, MERGE, "
+        "DELETE, CLEAR) stops the statement around FN with Can't continue (40).",
+        "Eine Prozedur, die das Programm ändert oder die Variablen löscht (NEW, LOAD, CHAIN, MERGE, "
+        "DELETE, CLEAR), beendet die Anweisung um FN mit „Fortsetzen nicht möglich“ (40).",
+        "Une procédure qui modifie le programme ou efface les variables (NEW, LOAD, CHAIN, MERGE, "
+        "DELETE, CLEAR) arrête l'instruction autour de FN avec « Impossible de continuer » (40).",
+        "Un procedimiento que cambia el programa o borra las variables (NEW, LOAD, CHAIN, MERGE, "
+        "DELETE, CLEAR) detiene la instrucción que contiene FN con «No se puede continuar» (40).",
+        "プログラムを変えるか変数を消すプロシージャ (NEW, LOAD, CHAIN, MERGE, DELETE, CLEAR) は、"
+        "FN を含む文を「再開できません」(40) で止めます。",
+        "Процедура, которая меняет программу или очищает переменные (NEW, LOAD, CHAIN, MERGE, "
+        "DELETE, CLEAR), останавливает оператор с FN ошибкой «Продолжение невозможно» (40).")),
 E("ARG", "bf", "bas", "ARG(n)",
   "The n-th numeric argument (from 0) of the current procedure call.",
   "Das n-te Zahlenargument (ab 0) des aktuellen Prozeduraufrufs.",
