@@ -2,14 +2,14 @@
 #include "events.h"
 
 #include <time.h>
+#include <algorithm>
 #include <unistd.h>
 #include "console.h"
 #include "basic.h"
 #include "events_trap.h"
 #include "screen/tTVscreen.h"
+#include "sdl/host.h"
 #include "sdl/sdlgfx.h"
-#include "basic.h"
-#include "events_trap.h"
 #include "sound/sound.h"
 
 int poll_counter = 20;
@@ -96,15 +96,24 @@ void process_events_frame() {
   poll_host();
 }
 
+void wait_for_host(uint64_t us) {
+  // Waking for the next frame keeps the heartbeat's frame pass (cursor
+  // blink, sound, BASIC events) on time while the thread sleeps; without a
+  // render thread the wait lasts a frame's time at most.
+  int64_t frame_us = disp.usUntilNextFrame();
+  us = std::min<uint64_t>(us, frame_us < 0 ? 16667 : (uint64_t)frame_us);
+  platform_wait_events((int)std::max<uint64_t>(1, (us + 999) / 1000));
+}
+
 void qv_wait(uint32_t ms) {
   if (!ms) return;
   // Elapsed time on the 64-bit clock: no wrap of the 32-bit counters can
   // end the wait early or make it last for ever.
   uint64_t start = mono_us(), span = (uint64_t)ms * 1000;
-  while (mono_us() - start < span) {
+  for (uint64_t passed; (passed = mono_us() - start) < span;) {
     process_events();
     if (hotkeys()) return;
-    usleep(1000);
+    wait_for_host(span - passed);
   }
 }
 
@@ -117,7 +126,7 @@ int qv_process_events_check() {
 
 int qv_process_events_wait() {
   if (qv_process_events_check()) return 1;
-  usleep(1000);
+  wait_for_host(1000);
   return 0;
 }
 

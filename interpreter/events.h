@@ -29,6 +29,10 @@ uint32_t qv_tick();
 uint32_t qv_utick();
 // Busy-waits us microseconds without a heartbeat.
 void qv_udelay(uint32_t us);
+// Sleeps until a host event comes, the next frame is due or us microseconds
+// have passed, whichever is first; the waiting loops call it between their
+// heartbeats instead of spinning. Main thread.
+void wait_for_host(uint64_t us);
 // Waits ms milliseconds with the heartbeat running; ends early on Break.
 void qv_wait(uint32_t ms);
 void qv_process_events();

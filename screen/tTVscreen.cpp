@@ -218,7 +218,7 @@ uint16_t tTVscreen::get_ch(bool nowait) {
     for (const filter_t &f : m_input_filters) k = f.fn(k, f.user);
     if (k) return (uint16_t)k;
     if (nowait) return 0;
-    usleep(1000);
+    wait_for_host(UINT32_MAX);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include "basic.h"
 #include "events.h"
+#include "sdl/host.h"
 #include "sdl/sdlgfx.h"
 
 // Busy-waits one second after start.
@@ -55,7 +56,11 @@ int main(int argc, char **argv) {
   }
   std::string db = std::string(getenv("QUORVEL_ROOT") ? getenv("QUORVEL_ROOT") : ".") +
                    "/sys/gamecontrollerdb.txt";
+  // SDL would turn SIGTERM and SIGINT into a quit event that only a pumping
+  // main thread sees; the host's own handlers end the process in any state.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   disp.init(db.c_str());
+  platform_install_quit_handlers();
   atexit(my_exit);
   qv_set_cpu_speed(75);
   setup();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 #include "graphics/colorspace.h"
+#include "sdl/TKeyboard.h"
 #include "error.h"
 
 SDLGFX disp;
@@ -33,13 +34,33 @@ static const int mode_taken = 0x100;
 
 static bool is_wide(uint16_t flags) { return (flags & 0xFF) != 0; }
 
+static int64_t steady_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// One frame tick of the render thread, in microseconds (60 per second).
+static const int64_t frame_period_us = 16667;
+
 static SDL_Surface *new_surface(int w, int h, uint32_t alpha_mask) {
   return SDL_CreateRGBSurface(0, w, h, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, alpha_mask);
 }
 
 void SDLGFX::init(const char *controller_db) {
+  // SDL falls back to its offscreen driver when no display can be reached,
+  // which would run the program in a window nobody sees. Only drivers that
+  // show a window are tried, unless the user names one; Wayland only when a
+  // compositor is named, as its library complains on standard error.
+  if (!getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-    fprintf(stderr, "Cannot initialize SDL video: %s\n", SDL_GetError());
+    const char *x = getenv("DISPLAY");
+    if ((!x || !*x) && !getenv("WAYLAND_DISPLAY"))
+      fprintf(stderr, "Cannot initialize SDL video: %s (no display: DISPLAY is not set)\n",
+              SDL_GetError());
+    else
+      fprintf(stderr, "Cannot initialize SDL video: %s\n", SDL_GetError());
     exit(1);
   }
   SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
@@ -59,8 +80,9 @@ void SDLGFX::createWindow() {
   sdl_window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                 sdl_user_w, sdl_user_h, sdl_flags);
   if (!sdl_window) {
+    // Nothing can be shown or typed without the window.
     fprintf(stderr, "Cannot create window: %s\n", SDL_GetError());
-    return;
+    exit(1);
   }
   if (sdl_flags & 0x1001)
     SDL_SetWindowKeyboardGrab(sdl_window, SDL_TRUE);
@@ -77,23 +99,58 @@ void SDLGFX::destroyWindow() {
 
 void SDLGFX::startThread() {
   m_quit = false;
+  m_renderer_state = 0;
   m_thread = SDL_CreateThread(gfx_thread, "gfx_thread", this);
-  if (!m_thread)
+  if (!m_thread) {
     fprintf(stderr, "Cannot start render thread: %s\n", SDL_GetError());
+    return;
+  }
+  // The renderer is made on the render thread; without one nothing is ever
+  // shown, so that failure ends the program like a missing window.
+  std::unique_lock<std::mutex> lock(m_wake_lock);
+  m_wake.wait(lock, [this] { return m_renderer_state.load() != 0; });
+  if (m_renderer_state.load() < 0) {
+    lock.unlock();
+    SDL_WaitThread(m_thread, nullptr);
+    m_thread = nullptr;
+    exit(1);
+  }
 }
 
 void SDLGFX::stopThread() {
   m_running = false;
   m_quit = true;
+  wakeRenderThread();
   if (m_thread)
     SDL_WaitThread(m_thread, nullptr);
   m_thread = nullptr;
+  m_next_frame_us = 0;
+}
+
+void SDLGFX::wakeRenderThread() {
+  std::lock_guard<std::mutex> lock(m_wake_lock);
+  m_wake.notify_all();
+}
+
+void SDLGFX::sleepUntil(int64_t deadline_us) {
+  std::unique_lock<std::mutex> lock(m_wake_lock);
+  auto deadline = std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline_us));
+  m_wake.wait_until(lock, deadline, [this] {
+    int posted = m_new_mode.load();
+    return m_quit.load() || (posted >= 0 && !(posted & mode_taken));
+  });
+}
+
+int64_t SDLGFX::usUntilNextFrame() const {
+  int64_t next = m_next_frame_us.load();
+  if (!next)
+    return -1;
+  return std::max<int64_t>(0, next - steady_us());
 }
 
 void SDLGFX::begin(bool interlace, bool lowpass, bool tv_norm, int mode) {
   m_running = false;
   m_last_line = 0;
-  printf("set mode\n");
   if (mode < 1 || mode > SDL_SCREEN_MODES) {
     // A mode from config.ini that the table does not have: start in the
     // default mode and let the caller report the bad setting.
@@ -146,6 +203,7 @@ void SDLGFX::applyModeThroughThread(int index) {
     err = ERR_SYS;
     return;
   }
+  wakeRenderThread();
   for (int waited = 0; m_new_mode.load() != -1; waited++) {
     if (waited >= mode_timeout_ms) {
       // Withdraw the request unless the render thread has taken it; a
@@ -403,45 +461,51 @@ void SDLGFX::renderLoop() {
     if (!sdl_renderer)
       fprintf(stderr, "Cannot create renderer: %s\n", SDL_GetError());
   }
-  using clock = std::chrono::steady_clock;
-  const auto period = std::chrono::microseconds(16667);
-  auto next = clock::now() + period;
+  {
+    std::lock_guard<std::mutex> lock(m_wake_lock);
+    m_renderer_state = (sdl_renderer || !sdl_window) ? 1 : -1;
+    m_wake.notify_all();
+  }
+  if (m_renderer_state.load() < 0)
+    return;
+  m_present_request = true;
+  // The frame counter advances once per tick whether or not a frame is
+  // presented; an unchanged picture is not presented again, so an idle
+  // screen costs one wake-up per tick.
+  int64_t next = steady_us() + frame_period_us;
+  m_next_frame_us = next;
   while (!m_quit) {
     int posted = m_new_mode.load();
     if (posted >= 0 && !(posted & mode_taken) &&
         m_new_mode.compare_exchange_strong(posted, posted | mode_taken)) {
       setModeInternal(posted & 0xFF);
       m_new_mode = -1;
+      m_present_request = true;
     }
     if (!m_running) {
-      SDL_Delay(1);
+      sleepUntil(steady_us() + 1000);
       continue;
     }
     SDL_LockMutex(m_frame_lock);
     updateBgScale();
     SDL_UnlockMutex(m_frame_lock);
+    bool show = m_present_request.exchange(false);
     if (m_texture_dirty.exchange(false)) {
       SDL_LockMutex(m_frame_lock);
       if (m_texture)
         SDL_UpdateTexture(m_texture, nullptr, m_composite->pixels, m_composite->pitch);
       SDL_UnlockMutex(m_frame_lock);
+      show = true;
     }
     m_frame.fetch_add(1, std::memory_order_acq_rel);
-    if (sdl_renderer) {
-      // Composed pixels with alpha below 255 are blended over black, not
-      // over whatever an earlier frame left in the target.
-      SDL_RenderClear(sdl_renderer);
-      SDL_RenderCopy(sdl_renderer, m_texture, nullptr, nullptr);
-      if (overlay_fn draw_overlay = overlay.load())
-        draw_overlay(sdl_renderer, &m_viewport);
-      SDL_RenderPresent(sdl_renderer);
-    }
-    // Without vsync (dummy driver, virtual X servers) presenting returns at
-    // once; hold the loop near 60 frames per second instead of spinning.
-    auto now = clock::now();
+    presentFrame(show);
+    // Presenting with vsync may already have waited for the display; the
+    // tick keeps the count near 60 per second either way.
+    int64_t now = steady_us();
     if (now < next)
-      std::this_thread::sleep_until(next);
-    next = std::max(next + period, now);
+      sleepUntil(next);
+    next = std::max(next + frame_period_us, now);
+    m_next_frame_us = next;
   }
   if (m_texture)
     SDL_DestroyTexture(m_texture);
@@ -449,6 +513,23 @@ void SDLGFX::renderLoop() {
   if (sdl_renderer)
     SDL_DestroyRenderer(sdl_renderer);
   sdl_renderer = nullptr;
+}
+
+// Render thread: presents the texture and the keyboard overlay when the
+// picture changed, while the overlay is up, and once after it went away.
+void SDLGFX::presentFrame(bool show) {
+  bool overlay_visible = TKeyboard::layoutVisible();
+  show = show || overlay_visible || m_overlay_was_visible;
+  m_overlay_was_visible = overlay_visible;
+  if (!show || !sdl_renderer)
+    return;
+  // Composed pixels with alpha below 255 are blended over black, not over
+  // whatever an earlier frame left in the target.
+  SDL_RenderClear(sdl_renderer);
+  SDL_RenderCopy(sdl_renderer, m_texture, nullptr, nullptr);
+  if (overlay_fn draw_overlay = overlay.load())
+    draw_overlay(sdl_renderer, &m_viewport);
+  SDL_RenderPresent(sdl_renderer);
 }
 
 // --- Composition ----------------------------------------------------------

@@ -3,7 +3,9 @@
 #pragma once
 #include <SDL.h>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include "graphics/bgengine.h"
 
@@ -64,6 +66,12 @@ public:
   uint32_t *pixels() const { return m_surface ? (uint32_t *)m_surface->pixels : nullptr; }
   int pitch() const { return m_surface ? m_surface->pitch / 4 : 0; }
   void setPixelsChanged() { m_pixels_changed.store(true, std::memory_order_release); }
+  // Any thread: the next frame is presented even when nothing in it changed
+  // (the window was exposed, resized or switched to full screen).
+  void requestPresent() { m_present_request.store(true, std::memory_order_release); }
+  // Microseconds until the render thread counts the next frame: 0 when it
+  // is due, -1 when no render thread runs.
+  int64_t usUntilNextFrame() const;
   uint32_t currentMode() const { return m_current_mode; }
 
   // Geometry, surfaces, colour space and packer of mode index; the part of
@@ -106,6 +114,11 @@ private:
   void startThread();
   void stopThread();
   void applyModeThroughThread(int index);
+  // Render thread: sleeps until deadline (steady clock, microseconds) unless
+  // a mode request or the quit flag comes first.
+  void sleepUntil(int64_t deadline_us);
+  void wakeRenderThread();
+  void presentFrame(bool show);
 
   std::atomic<bool> m_running{false};
   std::atomic<bool> m_quit{false};
@@ -124,6 +137,16 @@ private:
   std::atomic<bool> m_texture_dirty{false};
   std::atomic<bool> m_filter{false};
   uint32_t m_last_frame = 0;
+  // The render thread presents a frame only when it shows something new:
+  // a new composition, an overlay, or a request from the event pump.
+  std::atomic<bool> m_present_request{true};
+  bool m_overlay_was_visible = false;
+  // Steady-clock microseconds of the next frame tick; 0 without a thread.
+  std::atomic<int64_t> m_next_frame_us{0};
+  // 0 while the render thread makes its renderer, 1 made, -1 failed.
+  std::atomic<int> m_renderer_state{0};
+  std::mutex m_wake_lock;
+  std::condition_variable m_wake;
 };
 
 extern SDLGFX disp;

@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Gets a root directory ready for Quorvel: links the default SoundFont and
-# the font of the Japanese message language when they are missing.
+# Gets a root directory ready for Quorvel: makes it when missing, links the
+# system data of the checkout into its sys/ (directories of its own, files
+# as links, so that what Quorvel or the user adds there stays out of the
+# checkout), then links the default SoundFont and the font of the Japanese
+# message language when they are missing. Run again, it adds links for new
+# system files and drops links to files the checkout no longer has.
+#   tools/prepare-root.sh [ROOT] [CHECKOUT]
 set -eu
+src=$(cd "${2:-$(dirname "$0")/..}" && pwd)
 root=${1:-.}
+mkdir -p "$root"
+root=$(cd "$root" && pwd)
+if [ "$root" != "$src" ]; then
+  mkdir -p "$root/sys"
+  cp -R -s -n "$src/sys/." "$root/sys/"
+  find "$root/sys" -xtype l -lname "$src/sys/*" -delete
+fi
 sf=/usr/share/sounds/sf2/TimGM6mb.sf2
 if [ ! -e "$root/1mgm.sf2" ] && [ -e "$sf" ]; then
   ln -s "$sf" "$root/1mgm.sf2"

@@ -244,8 +244,10 @@ TEST_F(Device, RenderThreadAppliesModesAndCountsFrames) {
   EXPECT_EQ(disp.packer().freeRect(0).width, 320);
   EXPECT_EQ(disp.packer().freeRect(0).height, 240);
 
-  // The overlay is drawn once per frame on the render thread, into the
-  // viewport of the scale search.
+  // The overlay is drawn on the render thread, into the viewport of the
+  // scale search, once per presented frame. A frame is presented only when
+  // its picture changed: an unchanged screen is not presented again, while
+  // the frame counter keeps going.
   static std::atomic<int> overlays;
   static std::atomic<bool> on_main;
   static SDL_threadID main_thread;
@@ -258,8 +260,21 @@ TEST_F(Device, RenderThreadAppliesModesAndCountsFrames) {
       on_main = true;
   };
   waitFrames(3);
-  SDLGFX::overlay = nullptr;
+  overlays = 0;
+  uint32_t idle_from = disp.frame();
+  waitFrames(6);
+  EXPECT_GE(disp.frame() - idle_from, 6u);
+  EXPECT_EQ(overlays.load(), 0) << "an unchanged picture was presented again";
+  for (int i = 0; i < 3; i++) {
+    disp.setPixelsChanged();
+    waitFrames(2);
+  }
   EXPECT_GE(overlays.load(), 2);
+  overlays = 0;
+  disp.requestPresent();
+  waitFrames(2);
+  EXPECT_GE(overlays.load(), 1) << "a requested frame was not presented";
+  SDLGFX::overlay = nullptr;
   EXPECT_FALSE(on_main.load());
 
   // A render thread that never reaches the handshake: the request ends with
