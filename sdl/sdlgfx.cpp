@@ -472,7 +472,7 @@ void SDLGFX::renderLoop() {
   // The frame counter advances once per tick whether or not a frame is
   // presented; an unchanged picture is not presented again, so an idle
   // screen costs one wake-up per tick.
-  int64_t next = steady_us() + frame_period_us;
+  int64_t next = steady_us();
   m_next_frame_us = next;
   while (!m_quit) {
     int posted = m_new_mode.load();
@@ -500,12 +500,13 @@ void SDLGFX::renderLoop() {
     m_frame.fetch_add(1, std::memory_order_acq_rel);
     presentFrame(show);
     // Presenting with vsync may already have waited for the display; the
-    // tick keeps the count near 60 per second either way.
+    // tick keeps the count near 60 per second either way. The time of the
+    // next count is published for the main thread, which sleeps until then.
     int64_t now = steady_us();
-    if (now < next)
-      sleepUntil(next);
     next = std::max(next + frame_period_us, now);
     m_next_frame_us = next;
+    if (now < next)
+      sleepUntil(next);
   }
   if (m_texture)
     SDL_DestroyTexture(m_texture);

@@ -95,16 +95,22 @@ grep -q 'Cannot initialize SDL video: .*not available' "$work/err" ||
   fail "without a display no cause on standard error: $(cat "$work/err")"
 [ "$(wc -l < "$work/err")" -eq 1 ] || fail "the message is not one line: $(cat "$work/err")"
 
-# 2. The X server goes away under the running program.
-start_x
-start_program "$open_file
+# 2. The X server goes away under a running program and under the prompt.
+for program in "$open_file
 SPRINT \"ready\"
-10 GOTO 10" || fail "display lost: the program did not start"
-stop_x
-wait_for 2 ended || fail "the program still runs 2 s after its X server went away"
-kill -KILL "$qpid" 2> /dev/null
-finish "display lost"
-[ "$status" -ne 0 ] || fail "losing the display ended the program with status 0"
+10 GOTO 10" "$open_file
+SPRINT \"ready\""; do
+  start_x
+  start_program "$program" || fail "display lost: the program did not start"
+  sleep 0.3
+  stop_x
+  wait_for 2 ended || fail "the program still runs 2 s after its X server went away"
+  kill -KILL "$qpid" 2> /dev/null
+  finish "display lost"
+  [ "$status" -ne 0 ] || fail "losing the display ended the program with status 0"
+  grep -q 'connection to the display was lost' "$work/err" ||
+    fail "losing the display gave no message: $(cat "$work/err")"
+done
 
 # 3. An idle prompt still shows the blinking cursor: frames are presented
 # when the picture changes, though not when it stays the same.
