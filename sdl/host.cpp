@@ -1,5 +1,6 @@
 // The event pump: SDL events into the raw key queue, the controller queue and
-// the mouse record.
+// the mouse record; and the ends of the process that come from outside (the
+// window closed, SIGTERM or SIGINT, the X server gone).
 #include "sdl/host.h"
 
 #include <pthread.h>
