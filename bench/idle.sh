@@ -8,6 +8,7 @@ set -euo pipefail
 build=${1:-build} seconds=${2:-10}
 src=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${QV_IDLE_BENCH_INNER:-}" ]; then
+  command -v xvfb-run > /dev/null || { echo "idle: skipped, no xvfb-run"; exit 0; }
   cmake --build "$build" -j4 --target quorvel > /dev/null
   build=$(cd "$build" && pwd)
   QV_IDLE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$build" "$seconds"
