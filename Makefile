@@ -5,8 +5,9 @@ JOBS  ?= $(shell nproc)
 # The root directory of `make run`: the user's programs, config.ini and
 # screenshots, with the system data of this checkout linked in.
 ROOT  ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/quorvel
-# What `make run` starts: the program and the module objects it loads.
-RUN_TARGETS = quorvel kivo_module
+# What `make run` starts: the program, the module objects it loads and the
+# cartridge of the NES example.
+RUN_TARGETS = quorvel kivo_module example_cartridge
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DSANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo

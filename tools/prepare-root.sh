@@ -3,7 +3,9 @@
 # system data of the checkout into its sys/ (directories of its own, files
 # as links, so that what Quorvel or the user adds there stays out of the
 # checkout), then links the default SoundFont and the font of the Japanese
-# message language when they are missing. Run again, it adds links for new
+# message language when they are missing, and copies the example programs
+# into examples/ (copies, so that the user may change them; a file already
+# there is kept). Run again, it adds links for new
 # system files and drops links to files the checkout no longer has.
 #   tools/prepare-root.sh [ROOT] [CHECKOUT]
 set -eu
@@ -15,6 +17,9 @@ if [ "$root" != "$src" ]; then
   mkdir -p "$root/sys"
   cp -R -s -n "$src/sys/." "$root/sys/"
   find "$root/sys" -xtype l -lname "$src/sys/*" -delete
+  mkdir -p "$root/examples"
+  (cd "$src/examples" && cp -R -n -- *.bas README.md native "$root/examples/" &&
+     { [ ! -e kivodemo.nes ] || cp -n kivodemo.nes "$root/examples/"; })
 fi
 sf=/usr/share/sounds/sf2/TimGM6mb.sf2
 if [ ! -e "$root/1mgm.sf2" ] && [ -e "$sf" ]; then
