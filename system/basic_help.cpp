@@ -12,6 +12,7 @@
 #include "messages.h"
 #include "output.h"
 #include "utf8.h"
+#include "screen/basic_video.h"
 #include "system/basic_config.h"
 #include "system/basic_help.h"
 #include "system/qv_file.h"
@@ -88,6 +89,13 @@ int cursor_column() {
 int screen_width() { return con ? con->width() : 80; }
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+// A line end that the console pager counts: on the screen a line feed
+// through the console road, in a redirected file the device's line end.
+void line_end() {
+  if (redirect_output_file < 0) c_putch('\n');
+  else newline();
+}
 
 // One candidate file: 0 with the document stored, else the error.
 uint8_t load_file(const std::string &path, json *&doc) {
@@ -202,7 +210,7 @@ void print_wrapped(const char *raw) {
   int blank_col = -1;
   bool colour_letter = false;
   auto new_row = [&]() {
-    newline();
+    line_end();
     counted = 0;
     for (int k = 0; k < indent; k++) c_putch(' ');
     counted = indent;
@@ -245,7 +253,7 @@ void print_wrapped(const char *raw) {
       for (int k = before; k < column(); k++) row.push_back(at);
     }
   }
-  newline();
+  line_end();
 }
 
 namespace {
@@ -261,7 +269,7 @@ const char *kind_text(const json &entry, const char *key, const code_name *table
 
 void print_entry(const json &entry) {
   saved_colours saved;
-  newline();
+  line_end();
   colour(COL_TITLE);
   const std::string *command = string_member(entry, "command");
   if (command) c_puts(command->c_str());
@@ -275,23 +283,23 @@ void print_entry(const json &entry) {
                    sizeof section_names / sizeof *section_names, "unknown section"));
   c_putch(')');
   colour(COL_TEXT);
-  newline();
-  newline();
+  line_end();
+  line_end();
   const std::string *brief = string_member(entry, "brief");
   print_wrapped(brief ? brief->c_str() : gettext("missing"));
-  for (auto it = entry.begin(); it != entry.end(); ++it) {
+  for (auto it = entry.begin(); it != entry.end() && !err; ++it) {
     const std::string &key = it.key();
     if (key == "command" || key == "type" || key == "section" || key == "brief" ||
         key == "tokens")
       continue;
-    newline();
+    line_end();
     colour(COL_HEADING);
     const char *title = lookup_name(item_names, key);
     c_puts(title ? gettext(title) : key.c_str());
     c_putch(':');
     colour(key == "usage" ? COL_USAGE : COL_TEXT);
-    newline();
-    newline();
+    line_end();
+    line_end();
     const json &value = it.value();
     if (key == "args" && value.is_object()) {
       for (auto a = value.begin(); a != value.end(); ++a) {
@@ -314,7 +322,7 @@ void print_entry(const json &entry) {
     c_putch(0x100000 + 'B');
     c_putch('b');
   }
-  newline();
+  line_end();
   saved.restore();
 }
 
@@ -335,46 +343,55 @@ bool exact_match(const json &tokens, const std::vector<std::string> &words) {
 }
 
 void list_commands(const json *commands) {
-  newline();
+  line_end();
   colour(COL_HEADING);
   c_puts(gettext("Available commands:"));
   colour(COL_TEXT);
-  newline();
-  newline();
+  line_end();
+  line_end();
+  // The rows end in a line feed rather than in the screen's own wrap, so
+  // that the pager counts them.
+  int width = screen_width();
+  bool row_ended = false;
   if (commands)
     for (const json &e : *commands) {
+      if (err) break;
       const std::string *name = e.is_object() ? string_member(e, "command") : nullptr;
       if (!name) continue;
+      int col = cursor_column();
+      if (col > 0 && col + (int)utf8len(name->c_str()) >= width) line_end();
       c_puts(name->c_str());
-      c_putch('\t');
+      row_ended = (cursor_column() / 8 + 1) * 8 >= width;
+      if (row_ended) line_end();
+      else c_putch('\t');
     }
-  newline();
+  if (!row_ended) line_end();
 }
 
 void list_related(const std::vector<const json *> &related) {
   saved_colours saved;
-  newline();
+  line_end();
   colour(COL_HEADING);
   c_puts(gettext("Matching commands:"));
   colour(COL_TEXT);
-  newline();
-  newline();
+  line_end();
+  line_end();
   for (const json *e : related) {
     const std::string *name = string_member(*e, "command");
     put_help_ref(name ? *name : std::string());
   }
-  newline();
+  line_end();
   colour(COL_HEADING);
   c_puts(gettext("See also:"));
   colour(COL_TEXT);
-  newline();
+  line_end();
   for (const json *e : related) {
     auto r = e->find("ref");
     if (r == e->end() || !r->is_array()) continue;
     for (const json &name : *r)
       if (name.is_string()) put_help_ref(name.get_ref<const std::string &>());
   }
-  newline();
+  line_end();
   saved.restore();
 }
 
@@ -397,7 +414,12 @@ void Basic::ihelp() {
     int size = (t == I_CALL || t == I_FN || t == I_LABEL) ? 2 : t == I_PROC ? token_size(cur_token) : 1;
     cur_token += size > 0 ? size : 1;
   }
-  // Paging of long output joins here once the console road pages.
+  // The console pager prompts after each screenful of HELP's lines; it is
+  // off again however HELP ends (a Break at the prompt included).
+  struct paging {
+    paging() { screen_putch_paging_counter = 0; }
+    ~paging() { screen_putch_paging_counter = -1; }
+  } pager;
   const json *commands = nullptr;
   if (doc->is_object()) {
     auto c = doc->find("commands");
@@ -411,6 +433,7 @@ void Basic::ihelp() {
     bool shown = false;
     std::vector<const json *> related;
     for (const json &e : *commands) {
+      if (err) return;
       if (!e.is_object()) continue;
       auto tokens = e.find("tokens");
       if (tokens == e.end()) continue;

@@ -171,13 +171,28 @@ TEST(Help, ListsEveryCommandInFileOrder) {
   HelpSession s;
   std::string out = s.run("HELP");
   auto doc = read_doc("en");
-  std::string want = "\nAvailable commands:\n\n";
-  for (auto &e : doc["commands"]) want += e["command"].get<std::string>() + "\t";
-  // The text screen turns each tab into blanks up to the next stop of 8.
-  TextBufferConsole expect(nullptr);
-  for (char c : want) expect.putch((unsigned char)c == '\n' ? 10 : (unsigned char)c);
-  std::string shown = expect.text();
-  EXPECT_EQ(out.substr(0, shown.size() - 1), shown.substr(0, shown.size() - 1));
+  const std::string heading = "\nAvailable commands:\n\n";
+  ASSERT_EQ(out.find(heading), 0u) << out;
+  // Each name starts at a tab stop of 8 and no name is split at the end of a
+  // row: the names read back from the stops come in file order.
+  std::vector<std::string> names;
+  std::istringstream rows(out.substr(heading.size()));
+  std::string row;
+  while (std::getline(rows, row) && row != "OK") {
+    EXPECT_LT(row.size(), (size_t)s.screen.width()) << row;
+    ASSERT_NE(row[0], ' ') << row;
+    for (size_t at = 0; at < row.size();) {
+      // The next stop where a name starts: a letter after a blank.
+      size_t next = at + 8;
+      while (next < row.size() && !(row[next] != ' ' && row[next - 1] == ' ')) next += 8;
+      size_t end = row.find_last_not_of(' ', std::min(next, row.size()) - 1);
+      names.push_back(row.substr(at, end + 1 - at));
+      at = next;
+    }
+  }
+  std::vector<std::string> want;
+  for (auto &e : doc["commands"]) want.push_back(e["command"].get<std::string>());
+  EXPECT_EQ(names, want);
 }
 
 TEST(Help, ExactEntryOrRelatedList) {
