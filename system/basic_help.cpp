@@ -238,7 +238,10 @@ void print_wrapped(const char *raw) {
     }
     size_t at = i;
     int c = cps[i++];
-    if (c == '\\' && i < cps.size()) {
+    // Two backslashes show one: the texts teach BASIC's own escapes.
+    bool literal = c == '\\' && i < cps.size() && cps[i] == '\\';
+    if (literal) i++;
+    if (c == '\\' && !literal && i < cps.size()) {
       int e = cps[i++] & 0xFF;
       c_putch(0x100000 + e);
       colour_letter = e == 'F' || e == 'B';

@@ -55,6 +55,8 @@ const WrapCase wrap_cases[] = {
   {"abc def ghi", 8, 7, ">>>>>>>\nabc\ndef ghi\n"},
   {"{MAX_SPRITES_m1} and {MAX_SPRITES}, {max_err}, {MAX_BG_m1}", 60, 0, "127 and 128, 69, 15\n"},
   {"{NO_SUCH} stays", 40, 0, "{NO_SUCH} stays\n"},
+  // Two backslashes show one, so that a text can quote BASIC's escapes.
+  {"PRINT \"\\\\xE9\"", 40, 0, "PRINT \"\\xE9\"\n"},
   // Escapes take no column, and one before a moved word goes with it.
   {"\\Fkaaaa \\Fnbbbb cccc", 12, 0, "aaaa bbbb\ncccc\n"},
   {"aaaa bbbb \\Fkcccc", 12, 0, "aaaa bbbb\ncccc\n"},

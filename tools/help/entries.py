@@ -53,8 +53,7 @@ E("LIST", "bc", "bas", "LIST [from][-[to]]",
   "Lista el programa, o un intervalo de sus líneas, con colores y sangría.",
   "プログラム全体または指定範囲の行を、色付きでインデントして表示します。",
   "Выводит программу или диапазон её строк с подсветкой и отступами.",
-  ref=["SEARCH", "EDIT", "RENUM"],
-  example=("LIST 100-200", "LIST 100-200", "LIST 100-200", "LIST 100-200", "LIST 100-200", "LIST 100-200")),
+  ref=["SEARCH", "EDIT", "RENUM"]),
 E("NEW", "bc", "bas", "NEW",
   "Deletes the program and all variables.",
   "Löscht das Programm und alle Variablen.",
@@ -65,7 +64,7 @@ E("NEW", "bc", "bas", "NEW",
   ref=["CLEAR", "DELETE"]),
 E("CLEAR", "bc", "bas", "CLEAR",
   "Clears all variables, arrays and lists; the program stays.",
-  "Löscht alle Variablen, Felder und Listen; das Programm bleibt erhalten.",
+  "Löscht alle Variablen, Arrays und Listen; das Programm bleibt erhalten.",
   "Efface toutes les variables, tous les tableaux et toutes les listes ; le programme reste.",
   "Borra todas las variables, matrices y listas; el programa se conserva.",
   "すべての変数・配列・リストを消去します。プログラムは残ります。",
@@ -351,10 +350,7 @@ E("FOR", "bc", "bas", "FOR v = a TO b [STEP c]",
   "Repite las líneas hasta NEXT mientras la variable cuenta de a a b.",
   "変数が a から b まで数える間、NEXT までを繰り返します。",
   "Повторяет строки до NEXT, пока переменная считает от a до b.",
-  ref=["NEXT", "TO", "STEP", "EXIT"],
-  example=("FOR I = 1 TO 10 STEP 2: PRINT I: NEXT", "FOR I = 1 TO 10 STEP 2: PRINT I: NEXT",
-           "FOR I = 1 TO 10 STEP 2: PRINT I: NEXT", "FOR I = 1 TO 10 STEP 2: PRINT I: NEXT",
-           "FOR I = 1 TO 10 STEP 2: PRINT I: NEXT", "FOR I = 1 TO 10 STEP 2: PRINT I: NEXT")),
+  ref=["NEXT", "TO", "STEP", "EXIT"]),
 E("TO", "bc", "bas", "FOR v = a TO b | COPY a$ TO b$ | RENAME a$ TO b$",
   "Separates the two ends or names of FOR, COPY, RENAME, MOVE and others.",
   "Trennt die beiden Grenzen oder Namen bei FOR, COPY, RENAME, MOVE und anderen.",
@@ -465,7 +461,7 @@ E("LET", "bc", "bas", "[LET] v = expression",
   ref=["DIM"]),
 E("DIM", "bc", "bas", "DIM a(n[, m ...]) | DIM a$(n ...) | DIM a = [v, ...]",
   "Creates arrays of up to four dimensions; indexes run from 0 to n.",
-  "Legt Felder mit bis zu vier Dimensionen an; die Indizes laufen von 0 bis n.",
+  "Legt Arrays mit bis zu vier Dimensionen an; die Indizes laufen von 0 bis n.",
   "Crée des tableaux jusqu'à quatre dimensions ; les indices vont de 0 à n.",
   "Crea matrices de hasta cuatro dimensiones; los índices van de 0 a n.",
   "4 次元までの配列を作ります。添字は 0 から n までです。",
@@ -703,7 +699,7 @@ op("AND", "op", "a AND b",
    "二つの整数のビットごとの論理積です。真偽値では両方が真のとき真です。", "Побитовое И двух целых; для логических значений — оба истинны.",
    ref=["OR", "NOT", "EOR"]),
 op("OR", "op", "a OR b",
-   "Bitwise or of two integers; for truth values, either true.", "Bitweises Oder zweier ganzer Zahlen; bei Wahrheitswerten: einer wahr.",
+   "Bitwise or of two integers; for truth values, either true.", "Bitweises Oder zweier ganzer Zahlen; bei Wahrheitswerten: mindestens einer wahr.",
    "Ou bit à bit de deux entiers ; pour des valeurs logiques, l'une vraie.", "O bit a bit de dos enteros; con valores lógicos, alguno verdadero.",
    "二つの整数のビットごとの論理和です。真偽値ではどちらかが真のとき真です。", "Побитовое ИЛИ двух целых; для логических значений — хотя бы одно истинно.",
    ref=["AND", "EOR"]),
@@ -762,11 +758,9 @@ E("#", "bo", "sys", "# command | PRINT #n | |name#(...)",
   note=("The output of a shell command goes to the host's terminal, not to the screen; a failing command is no error.",
         "Die Ausgabe eines Shell-Befehls geht an das Terminal des Hosts, nicht auf den Bildschirm; ein fehlschlagender Befehl ist kein Fehler.",
         "La sortie d'une commande du shell va au terminal de l'hôte, pas à l'écran ; une commande qui échoue n'est pas une erreur.",
-        "La salida de una orden del shell va al terminal del sistema, no a la pantalla; una orden que falla no es un error.",
+        "La salida de un comando del shell va al terminal del sistema, no a la pantalla; un comando que falla no es un error.",
         "シェルのコマンドの出力は画面ではなくホストの端末に出ます。コマンドが失敗してもエラーにはなりません。",
-        "Вывод команды оболочки идёт в терминал хоста, а не на экран; неудачная команда не считается ошибкой."),
-  example=("# ls -l > files.txt", "# ls -l > files.txt", "# ls -l > files.txt", "# ls -l > files.txt",
-           "# ls -l > files.txt", "# ls -l > files.txt")),
+        "Вывод команды оболочки идёт в терминал хоста, а не на экран; неудачная команда не считается ошибкой.")),
 ]
 
 # ---- Input and output ----
@@ -784,9 +778,7 @@ E("PRINT", "bc", "io", "PRINT [#n,] [USING fmt$;] [item [;|,] ...]",
         "Les éléments sont séparés par ; (sans espace) ou , (colonne suivante). La ligne se termine sauf si le dernier élément est suivi de ; ou ,.",
         "Los elementos se separan con ; (sin espacio) o , (siguiente columna). La línea termina salvo que el último elemento vaya seguido de ; o ,.",
         "項目は ;（間を空けない）または ,（次の桁位置）で区切ります。最後に ; か , がなければ改行します。",
-        "Элементы разделяются ; (без пробела) или , (следующая колонка). Строка завершается, если после последнего элемента нет ; или ,."),
-  example=('PRINT "A="; A, "B="; B', 'PRINT "A="; A, "B="; B', 'PRINT "A="; A, "B="; B',
-           'PRINT "A="; A, "B="; B', 'PRINT "A="; A, "B="; B', 'PRINT "A="; A, "B="; B')),
+        "Элементы разделяются ; (без пробела) или , (следующая колонка). Строка завершается, если после последнего элемента нет ; или ,.")),
 E("?", "bc", "io", "? [item [;|,] ...]",
   "Short form of PRINT.",
   "Kurzform von PRINT.",
@@ -1223,7 +1215,6 @@ E("HELP", "bc", "sys", "HELP [keyword ...]",
   "キーワードのヘルプを表示します。キーワードがなければ説明のあるコマンドを一覧します。",
   "Показывает справку по ключевому слову или перечисляет все описанные команды.",
   ref=["CONFIG"],
-  example=("HELP LOAD IMAGE", "HELP LOAD IMAGE", "HELP LOAD IMAGE", "HELP LOAD IMAGE", "HELP LOAD IMAGE", "HELP LOAD IMAGE"),
   note=("The texts follow the message language of the settings.",
         "Die Texte folgen der Meldungssprache der Einstellungen.",
         "Les textes suivent la langue des messages choisie dans les réglages.",
@@ -1389,7 +1380,7 @@ E("GET", "bc", "sys", "GET DATE y, m, d, w | GET TIME h, mi, s",
                       "heure 0 à 23, minute et seconde", "hora 0 a 23, minuto y segundo",
                       "時 0〜23、分、秒", "час 0–23, минута и секунда"))],
   note=("The operands must be plain numeric variables, not array elements or procedure locals.",
-        "Die Operanden müssen einfache Zahlenvariablen sein, keine Feldelemente oder lokalen Variablen.",
+        "Die Operanden müssen einfache Zahlenvariablen sein, keine Array-Elemente oder lokalen Variablen.",
         "Les opérandes doivent être de simples variables numériques, ni éléments de tableau ni variables locales.",
         "Los operandos deben ser variables numéricas simples, no elementos de matriz ni variables locales.",
         "引数は単純な数値変数でなければなりません。配列の要素やローカル変数は使えません。",
@@ -1484,7 +1475,7 @@ E("SHELL", "bc", "sys", "SHELL",
   "Would start an interactive host shell; not available. Use # command instead.",
   "Würde eine interaktive Shell starten; nicht verfügbar. Stattdessen # Befehl verwenden.",
   "Lancerait un shell interactif ; non disponible. Utilisez plutôt # commande.",
-  "Iniciaría un shell interactivo; no disponible. Use en su lugar # orden.",
+  "Iniciaría un shell interactivo; no disponible. Use en su lugar # comando.",
   "対話型のシェルを起動する命令ですが使えません。代わりに # コマンド を使ってください。",
   "Запустил бы интерактивную оболочку; недоступно. Используйте # команда.",
   ref=["#", "SYSTEM"]),
@@ -1833,7 +1824,7 @@ E("WINDOW", "bc", "scr", "WINDOW x, y, w, h | WINDOW OFF",
   "Beschränkt die Textausgabe auf ein Fenster oder nutzt wieder den ganzen Bildschirm.",
   "Limite l'affichage du texte à une fenêtre de l'écran, ou revient à l'écran entier.",
   "Limita la salida de texto a una ventana de la pantalla, o vuelve a la pantalla entera.",
-  "テキストの出力を画面の一部の窓に限るか、画面全体に戻します。",
+  "テキストの出力を画面の一部のウィンドウに限るか、画面全体に戻します。",
   "Ограничивает вывод текста окном экрана или снова использует весь экран.",
   ref=["CLS", "LOCATE"]),
 E("FONT", "bc", "scr", "FONT n | FONT name$ SIZE w, h",
@@ -1873,7 +1864,7 @@ E("CSIZE", "bf", "scr", "CSIZE(0) | CSIZE(1)",
   "Die Breite (0) oder Höhe (1) des Textfensters in Zeichen.",
   "La largeur (0) ou la hauteur (1) de la fenêtre texte en caractères.",
   "El ancho (0) o el alto (1) de la ventana de texto en caracteres.",
-  "テキストの窓の幅（0）または高さ（1）を文字数で返します。",
+  "テキストウィンドウの幅（0）または高さ（1）を文字数で返します。",
   "Ширина (0) или высота (1) текстового окна в символах.",
   ref=["PSIZE", "WINDOW"]),
 E("PSIZE", "bf", "pix", "PSIZE(0) | PSIZE(1) | PSIZE(2)",
@@ -2035,7 +2026,7 @@ ENTRIES += [
 E("SPRITE", "bc", "bg", "SPRITE n [PATTERN x, y] [SIZE w, h] [FRAME fx[, fy]] [FLAGS f] [KEY c] [PRIO p] [ALPHA a] [ANGLE deg] [SCALE sx[, sy]] [ON | OFF] | SPRITE OFF",
   "Sets up sprite n (0 to {MAX_SPRITES_m1}): its picture, frame, flags and visibility.",
   "Richtet Sprite n (0 bis {MAX_SPRITES_m1}) ein: Bild, Einzelbild, Schalter und Sichtbarkeit.",
-  "Configure le sprite n (0 à {MAX_SPRITES_m1}) : image, trame, indicateurs et visibilité.",
+  "Configure le sprite n (0 à {MAX_SPRITES_m1}) : image, étape d'animation, indicateurs et visibilité.",
   "Configura el sprite n (0 a {MAX_SPRITES_m1}): imagen, fotograma, indicadores y visibilidad.",
   "スプライト n（0〜{MAX_SPRITES_m1}）の絵・コマ・フラグ・表示を設定します。",
   "Настраивает спрайт n (0–{MAX_SPRITES_m1}): изображение, кадр, флаги и видимость.",
@@ -2201,9 +2192,7 @@ E("PLAY", "bc", "snd", "PLAY [ch,] mml$ | PLAY(ch)",
   "Toca música escrita en MML en el canal ch (0 a {MML_CHANNELS_m1}); PLAY(ch) indica si sigue sonando.",
   "MML で書いた音楽をチャンネル ch（0〜{MML_CHANNELS_m1}）で演奏します。PLAY(ch) は演奏中かを返します。",
   "Играет музыку на MML в канале ch (0–{MML_CHANNELS_m1}); PLAY(ch) сообщает, играет ли он ещё.",
-  ref=["SOUND", "BEEP", "INST$", "ON"],
-  example=('PLAY "T120 O4 L4 CDEFGAB>C"', 'PLAY "T120 O4 L4 CDEFGAB>C"', 'PLAY "T120 O4 L4 CDEFGAB>C"',
-           'PLAY "T120 O4 L4 CDEFGAB>C"', 'PLAY "T120 O4 L4 CDEFGAB>C"', 'PLAY "T120 O4 L4 CDEFGAB>C"')),
+  ref=["SOUND", "BEEP", "INST$", "ON"]),
 E("SOUND", "bc", "snd", "SOUND ch, preset, note[, ms[, velocity]] | SOUND FONT file$",
   "Plays one note with an instrument of the SoundFont, or names the SoundFont file.",
   "Spielt eine Note mit einem Instrument der SoundFont oder nennt die SoundFont-Datei.",
@@ -2297,3 +2286,378 @@ E("#REQUIRE", "bc", "sys", "#REQUIRE name$",
   "Загружает модуль при чтении строки, чтобы его ключевые слова можно было использовать в программе.",
   ref=["LOADMOD"]),
 ]
+
+# ---- The NES module (after LOADMOD "kivo" or #REQUIRE "kivo") ----
+KIVO_NOTE = (
+    "The keyword exists once the module is loaded with LOADMOD \"kivo\" or #REQUIRE \"kivo\". "
+    "Without a loaded cartridge it fails with \"File not open\" (emulator not running).",
+    "Das Schlüsselwort gibt es, sobald das Modul mit LOADMOD \"kivo\" oder #REQUIRE \"kivo\" geladen ist. "
+    "Ohne geladenes Steckmodul meldet es „Datei nicht geöffnet“ (emulator not running).",
+    "Le mot-clé existe dès que le module est chargé par LOADMOD \"kivo\" ou #REQUIRE \"kivo\". "
+    "Sans cartouche chargée, il échoue avec l'erreur « Fichier non ouvert » (emulator not running).",
+    "La palabra clave existe en cuanto el módulo se carga con LOADMOD \"kivo\" o #REQUIRE \"kivo\". "
+    "Sin un cartucho cargado falla con el error «Archivo no abierto» (emulator not running).",
+    "このキーワードは LOADMOD \"kivo\" または #REQUIRE \"kivo\" でモジュールを読み込むと使えます。"
+    "カートリッジを読み込んでいないときは「ファイルが開かれていません」のエラー（emulator not running）になります。",
+    "Ключевое слово появляется после загрузки модуля командой LOADMOD \"kivo\" или #REQUIRE \"kivo\". "
+    "Без загруженного картриджа выдаётся ошибка «Файл не открыт» (emulator not running).")
+ENTRIES += [
+E("KIVOLOAD", "bc", "sys", "KIVOLOAD file$",
+  "Loads an NES cartridge file and starts the emulator; its picture appears on the screen.",
+  "Lädt eine NES-Steckmoduldatei und startet den Emulator; sein Bild erscheint auf dem Bildschirm.",
+  "Charge un fichier de cartouche NES et lance l'émulateur ; son image apparaît à l'écran.",
+  "Carga un archivo de cartucho NES y arranca el emulador; su imagen aparece en la pantalla.",
+  "NES のカートリッジファイルを読み込んでエミュレータを起動します。その画面が表示されます。",
+  "Загружает файл картриджа NES и запускает эмулятор; его изображение появляется на экране.",
+  ref=["KIVULATE", "KIVOINPUT", "KIVOEND", "KIVOMOVE", "KIVOREAD", "LOADMOD"],
+  desc=("The game runs only while the program calls KIVULATE, once per frame: a loop of KIVOINPUT PAD(0), "
+        "KIVULATE and VSYNC plays it with a controller or the cursor keys (X is the A button, Z the B button, "
+        "Return Start, Tab Select). A new KIVOLOAD replaces the running cartridge.",
+        "Das Spiel läuft nur, solange das Programm einmal pro Bild KIVULATE aufruft: eine Schleife aus "
+        "KIVOINPUT PAD(0), KIVULATE und VSYNC spielt es mit einem Controller oder den Cursortasten (X ist die "
+        "A-Taste, Z die B-Taste, Return Start, Tab Select). Ein neues KIVOLOAD ersetzt das laufende Steckmodul.",
+        "Le jeu n'avance que si le programme appelle KIVULATE, une fois par image : une boucle de "
+        "KIVOINPUT PAD(0), KIVULATE et VSYNC le fait jouer avec une manette ou les flèches (X est le bouton A, "
+        "Z le bouton B, Entrée Start, Tab Select). Un nouveau KIVOLOAD remplace la cartouche en cours.",
+        "El juego solo avanza mientras el programa llama a KIVULATE, una vez por imagen: un bucle de "
+        "KIVOINPUT PAD(0), KIVULATE y VSYNC lo juega con un mando o con las flechas (X es el botón A, "
+        "Z el botón B, Intro Start, Tab Select). Un nuevo KIVOLOAD sustituye al cartucho en marcha.",
+        "ゲームはプログラムが 1 フレームごとに KIVULATE を呼ぶ間だけ進みます。KIVOINPUT PAD(0)・KIVULATE・VSYNC "
+        "のループで、コントローラまたはカーソルキーで遊べます（X が A ボタン、Z が B ボタン、Return が Start、"
+        "Tab が Select）。もう一度 KIVOLOAD すると、動いているカートリッジと入れ替わります。",
+        "Игра идёт, только пока программа вызывает KIVULATE — один раз за кадр: цикл из KIVOINPUT PAD(0), "
+        "KIVULATE и VSYNC позволяет играть с контроллером или клавишами курсора (X — кнопка A, Z — кнопка B, "
+        "Return — Start, Tab — Select). Новый KIVOLOAD заменяет работающий картридж."),
+  note=("The keyword exists once the module is loaded with LOADMOD \"kivo\" or #REQUIRE \"kivo\". Cartridges "
+        "with mapper 0, 1, 2 or 4 run; another file fails with \"File format error\".",
+        "Das Schlüsselwort gibt es, sobald das Modul mit LOADMOD \"kivo\" oder #REQUIRE \"kivo\" geladen ist. "
+        "Steckmodule mit Mapper 0, 1, 2 oder 4 laufen; eine andere Datei ergibt „Fehler im Dateiformat“.",
+        "Le mot-clé existe dès que le module est chargé par LOADMOD \"kivo\" ou #REQUIRE \"kivo\". Les "
+        "cartouches de mapper 0, 1, 2 ou 4 fonctionnent ; un autre fichier donne « Erreur de format de fichier ».",
+        "La palabra clave existe en cuanto el módulo se carga con LOADMOD \"kivo\" o #REQUIRE \"kivo\". "
+        "Funcionan los cartuchos con mapper 0, 1, 2 o 4; otro archivo da «Error de formato de archivo».",
+        "このキーワードは LOADMOD \"kivo\" または #REQUIRE \"kivo\" でモジュールを読み込むと使えます。"
+        "マッパー 0・1・2・4 のカートリッジが動きます。それ以外のファイルは「ファイル形式エラー」になります。",
+        "Ключевое слово появляется после загрузки модуля командой LOADMOD \"kivo\" или #REQUIRE \"kivo\". "
+        "Работают картриджи с маппером 0, 1, 2 или 4; другой файл даёт ошибку «Ошибка формата файла».")),
+E("KIVOINPUT", "bc", "sys", "KIVOINPUT mask",
+  "Sets the buttons of the emulated console's first controller.",
+  "Setzt die Tasten des ersten Controllers der emulierten Konsole.",
+  "Règle les boutons de la première manette de la console émulée.",
+  "Fija los botones del primer mando de la consola emulada.",
+  "エミュレートしているゲーム機の 1 番目のコントローラのボタンを設定します。",
+  "Задаёт кнопки первого контроллера эмулируемой приставки.",
+  ref=["KIVOLOAD", "PAD", "KIVULATE"], note=KIVO_NOTE),
+E("KIVULATE", "bc", "sys", "KIVULATE",
+  "Runs the emulated console up to the start of its next picture: one frame of the game.",
+  "Lässt die emulierte Konsole bis zum Beginn ihres nächsten Bildes laufen: ein Bild des Spiels.",
+  "Fait tourner la console émulée jusqu'au début de sa prochaine image : une image du jeu.",
+  "Hace funcionar la consola emulada hasta el comienzo de su siguiente imagen: un fotograma del juego.",
+  "エミュレートしているゲーム機を次の画面の始まりまで動かします。ゲームの 1 フレーム分です。",
+  "Выполняет эмулируемую приставку до начала следующего изображения: один кадр игры.",
+  ref=["KIVOLOAD", "VSYNC"], note=KIVO_NOTE),
+E("KIVOEND", "bc", "sys", "KIVOEND",
+  "Stops the emulator and removes its picture from the screen.",
+  "Hält den Emulator an und entfernt sein Bild vom Bildschirm.",
+  "Arrête l'émulateur et retire son image de l'écran.",
+  "Detiene el emulador y quita su imagen de la pantalla.",
+  "エミュレータを止め、その画面を消します。",
+  "Останавливает эмулятор и убирает его изображение с экрана.",
+  ref=["KIVOLOAD"], note=KIVO_NOTE),
+E("KIVOMOVE", "bc", "sys", "KIVOMOVE x, y",
+  "Moves the emulator's picture of 256 x 240 pixels on the screen.",
+  "Verschiebt das Bild des Emulators (256 x 240 Pixel) auf dem Bildschirm.",
+  "Déplace l'image de l'émulateur (256 x 240 pixels) sur l'écran.",
+  "Mueve la imagen del emulador (256 x 240 píxeles) en la pantalla.",
+  "エミュレータの画面（256 x 240 ピクセル）を画面上で移動します。",
+  "Перемещает изображение эмулятора (256 x 240 пикселей) по экрану.",
+  ref=["KIVOLOAD"],
+  note=("The keyword exists once the module is loaded; it also works before KIVOLOAD.",
+        "Das Schlüsselwort gibt es, sobald das Modul geladen ist; es wirkt auch vor KIVOLOAD.",
+        "Le mot-clé existe dès que le module est chargé ; il agit aussi avant KIVOLOAD.",
+        "La palabra clave existe en cuanto el módulo está cargado; también funciona antes de KIVOLOAD.",
+        "このキーワードはモジュールを読み込むと使えます。KIVOLOAD の前でも使えます。",
+        "Ключевое слово появляется после загрузки модуля; оно действует и до KIVOLOAD.")),
+E("KIVOREAD", "bf", "sys", "KIVOREAD(addr)",
+  "The byte at an address of the emulated console's processor, for instance a game's score in its memory.",
+  "Das Byte an einer Adresse des Prozessors der emulierten Konsole, etwa der Punktestand im Speicher eines Spiels.",
+  "L'octet à une adresse du processeur de la console émulée, par exemple le score d'un jeu dans sa mémoire.",
+  "El byte en una dirección del procesador de la consola emulada, por ejemplo la puntuación de un juego en su memoria.",
+  "エミュレートしているゲーム機の CPU のアドレスにあるバイトです。ゲームのメモリ上の得点などを読めます。",
+  "Байт по адресу процессора эмулируемой приставки, например счёт игры в её памяти.",
+  ref=["KIVOLOAD", "PEEK"], note=KIVO_NOTE),
+]
+
+# ---- What surprises a user of other BASICs ----
+SURPRISES = [
+("PROC", "desc", (
+  "Inside the procedure the parameters are read as @name and @name$. A plain name is the global variable of "
+  "that name: in PROC P(A) the statement PRINT A prints the global A, not the argument, and no error says so. "
+  "Any other @name is a local variable of the call. The procedure ends at END PROC or RETURN. A program that "
+  "runs into a PROC line without CALL or FN stops with \"PROC without CALL/FN\": end the main part with END "
+  "and put the procedures after it.",
+  "Im Rumpf der Prozedur werden die Parameter als @name und @name$ gelesen. Ein einfacher Name ist die globale "
+  "Variable dieses Namens: in PROC P(A) gibt PRINT A das globale A aus, nicht das Argument, und kein Fehler weist "
+  "darauf hin. Jedes andere @name ist eine lokale Variable des Aufrufs. Die Prozedur endet bei END PROC oder "
+  "RETURN. Läuft ein Programm ohne CALL oder FN in eine PROC-Zeile, hält es mit „PROC ohne CALL/FN“ an: das "
+  "Hauptprogramm mit END beenden und die Prozeduren dahinter setzen.",
+  "Dans la procédure, les paramètres se lisent @nom et @nom$. Un nom sans @ désigne la variable globale de ce "
+  "nom : dans PROC P(A), PRINT A affiche le A global et non l'argument, sans aucune erreur. Tout autre @nom est "
+  "une variable locale de l'appel. La procédure se termine à END PROC ou RETURN. Un programme qui arrive sur une "
+  "ligne PROC sans CALL ni FN s'arrête sur « PROC sans CALL/FN » : terminez le programme principal par END et "
+  "placez les procédures après.",
+  "Dentro del procedimiento los parámetros se leen como @nombre y @nombre$. Un nombre sin @ es la variable "
+  "global de ese nombre: en PROC P(A), PRINT A imprime la A global, no el argumento, y ningún error lo advierte. "
+  "Cualquier otro @nombre es una variable local de la llamada. El procedimiento termina en END PROC o RETURN. Un "
+  "programa que llega a una línea PROC sin CALL ni FN se detiene con «PROC sin CALL/FN»: termine el programa "
+  "principal con END y ponga los procedimientos detrás.",
+  "プロシージャの中では、引数を @名前 と @名前$ で読みます。@ のない名前は同じ名前のグローバル変数です。"
+  "PROC P(A) の中の PRINT A は引数ではなくグローバルの A を表示し、エラーにもなりません。ほかの @名前 は"
+  "呼び出しごとのローカル変数です。プロシージャは END PROC または RETURN で終わります。CALL や FN を通らずに"
+  "PROC の行に来ると「CALL/FN のない PROC です」で止まるので、メインの部分を END で終え、その後ろに"
+  "プロシージャを置いてください。",
+  "Внутри процедуры параметры читаются как @имя и @имя$. Имя без @ — это глобальная переменная с тем же "
+  "именем: в PROC P(A) оператор PRINT A выводит глобальную A, а не аргумент, и никакой ошибки нет. Любое другое "
+  "@имя — локальная переменная вызова. Процедура завершается на END PROC или RETURN. Программа, дошедшая до "
+  "строки PROC без CALL или FN, останавливается с ошибкой «PROC без CALL/FN»: завершите основную часть "
+  "оператором END и разместите процедуры после него.")),
+("CALL", "desc", (
+  "The procedure reads its arguments as @name, not as name (HELP PROC).",
+  "Die Prozedur liest ihre Argumente als @name, nicht als name (HELP PROC).",
+  "La procédure lit ses arguments sous la forme @nom, et non nom (HELP PROC).",
+  "El procedimiento lee sus argumentos como @nombre, no como nombre (HELP PROC).",
+  "プロシージャは引数を 名前 ではなく @名前 で読みます（HELP PROC）。",
+  "Процедура читает свои аргументы как @имя, а не как имя (HELP PROC).")),
+("FN", "desc", (
+  "The procedure reads its arguments as @name, not as name (HELP PROC).",
+  "Die Prozedur liest ihre Argumente als @name, nicht als name (HELP PROC).",
+  "La procédure lit ses arguments sous la forme @nom, et non nom (HELP PROC).",
+  "El procedimiento lee sus argumentos como @nombre, no como nombre (HELP PROC).",
+  "プロシージャは引数を 名前 ではなく @名前 で読みます（HELP PROC）。",
+  "Процедура читает свои аргументы как @имя, а не как имя (HELP PROC).")),
+("END", "note", (
+  "END PROC ends a procedure like RETURN without values. The procedures belong after the END of the main "
+  "program: running into a PROC line stops with \"PROC without CALL/FN\".",
+  "END PROC beendet eine Prozedur wie RETURN ohne Werte. Die Prozeduren gehören hinter das END des "
+  "Hauptprogramms: wer in eine PROC-Zeile hineinläuft, hält mit „PROC ohne CALL/FN“ an.",
+  "END PROC termine une procédure comme RETURN sans valeur. Les procédures se placent après le END du "
+  "programme principal : arriver sur une ligne PROC arrête le programme sur « PROC sans CALL/FN ».",
+  "END PROC termina un procedimiento como RETURN sin valores. Los procedimientos van después del END del "
+  "programa principal: llegar a una línea PROC lo detiene con «PROC sin CALL/FN».",
+  "END PROC は値のない RETURN と同じくプロシージャを終えます。プロシージャはメインプログラムの END の後ろに"
+  "置きます。PROC の行に入り込むと「CALL/FN のない PROC です」で止まります。",
+  "END PROC завершает процедуру, как RETURN без значений. Процедуры размещаются после END основной "
+  "программы: попав на строку PROC, программа останавливается с ошибкой «PROC без CALL/FN».")),
+("COLOR", "note", (
+  "In the default colour space (true colour, PALETTE 2) a colour is a pixel value such as RGB() gives, not a "
+  "colour number from 0 to 15: small numbers are nearly black and fully transparent, so COLOR 1, 0 gives "
+  "black text on black. Use COLOR RGB(255, 255, 255), RGB(0, 0, 0), or switch to 256 numbered colours with "
+  "PALETTE 0 or 1.",
+  "Im voreingestellten Farbraum (True Color, PALETTE 2) ist eine Farbe ein Pixelwert, wie RGB() ihn liefert, "
+  "keine Farbnummer von 0 bis 15: kleine Zahlen sind fast schwarz und ganz durchsichtig, COLOR 1, 0 ergibt also "
+  "schwarze Schrift auf Schwarz. COLOR RGB(255, 255, 255), RGB(0, 0, 0) verwenden oder mit PALETTE 0 oder 1 zu "
+  "256 nummerierten Farben wechseln.",
+  "Dans l'espace de couleurs par défaut (couleurs vraies, PALETTE 2), une couleur est une valeur de pixel telle "
+  "que RGB() la donne, et non un numéro de 0 à 15 : les petits nombres sont presque noirs et entièrement "
+  "transparents, si bien que COLOR 1, 0 donne du noir sur noir. Utilisez COLOR RGB(255, 255, 255), RGB(0, 0, 0), "
+  "ou passez à 256 couleurs numérotées avec PALETTE 0 ou 1.",
+  "En el espacio de color predeterminado (color verdadero, PALETTE 2) un color es un valor de píxel como el que "
+  "da RGB(), no un número de color de 0 a 15: los números pequeños son casi negros y totalmente transparentes, "
+  "así que COLOR 1, 0 da texto negro sobre negro. Use COLOR RGB(255, 255, 255), RGB(0, 0, 0), o cambie a 256 "
+  "colores numerados con PALETTE 0 o 1.",
+  "標準の色空間（トゥルーカラー、PALETTE 2）では、色は 0〜15 の色番号ではなく RGB() が返すピクセル値です。"
+  "小さな数はほぼ黒で完全に透明なので、COLOR 1, 0 は黒地に黒い文字になります。COLOR RGB(255, 255, 255), "
+  "RGB(0, 0, 0) のように指定するか、PALETTE 0 または 1 で番号付きの 256 色に切り替えてください。",
+  "В цветовом пространстве по умолчанию (true color, PALETTE 2) цвет — это значение пикселя, которое даёт RGB(), "
+  "а не номер цвета от 0 до 15: малые числа почти чёрные и полностью прозрачные, поэтому COLOR 1, 0 даёт чёрный "
+  "текст на чёрном. Используйте COLOR RGB(255, 255, 255), RGB(0, 0, 0) или перейдите к 256 пронумерованным "
+  "цветам командой PALETTE 0 или 1.")),
+("RGB", "note", (
+  "In the default true-colour space the result is the pixel value itself, with full opacity; every drawing "
+  "statement takes it as its colour. Numbers written by hand, such as 1 or 15, are nearly black and transparent.",
+  "Im voreingestellten True-Color-Farbraum ist das Ergebnis der Pixelwert selbst, voll deckend; jede "
+  "Zeichenanweisung nimmt ihn als Farbe. Von Hand geschriebene Zahlen wie 1 oder 15 sind fast schwarz und "
+  "durchsichtig.",
+  "Dans l'espace en couleurs vraies par défaut, le résultat est la valeur de pixel elle-même, entièrement "
+  "opaque ; toute instruction de dessin l'accepte comme couleur. Des nombres écrits à la main, comme 1 ou 15, "
+  "sont presque noirs et transparents.",
+  "En el espacio de color verdadero predeterminado el resultado es el propio valor de píxel, totalmente opaco; "
+  "toda instrucción de dibujo lo acepta como color. Los números escritos a mano, como 1 o 15, son casi negros y "
+  "transparentes.",
+  "標準のトゥルーカラー空間では、結果は不透明なピクセル値そのもので、描画命令の色にそのまま使えます。"
+  "1 や 15 のように直接書いた数は、ほぼ黒で透明です。",
+  "В пространстве true color по умолчанию результат — само значение пикселя, полностью непрозрачное; любой "
+  "оператор рисования принимает его как цвет. Числа, записанные вручную, например 1 или 15, почти чёрные и "
+  "прозрачные.")),
+("CIRCLE", "note", (
+  "A fill colour of 0 means no fill, and in the default colour space colours are RGB() values: CIRCLE x, y, r, "
+  "0, 0 does not erase a filled circle, it only sets the outline's pixels to 0 (transparent black). To cover a "
+  "circle, fill it with a colour such as RGB(0, 0, 0).",
+  "Eine Füllfarbe 0 bedeutet keine Füllung, und im voreingestellten Farbraum sind Farben RGB()-Werte: CIRCLE x, "
+  "y, r, 0, 0 löscht keinen gefüllten Kreis, es setzt nur die Pixel des Umrisses auf 0 (durchsichtiges "
+  "Schwarz). Zum Überdecken den Kreis mit einer Farbe wie RGB(0, 0, 0) füllen.",
+  "Une couleur de remplissage 0 signifie aucun remplissage, et dans l'espace de couleurs par défaut les couleurs "
+  "sont des valeurs RGB() : CIRCLE x, y, r, 0, 0 n'efface pas un disque plein, il met seulement les pixels du "
+  "contour à 0 (noir transparent). Pour recouvrir un cercle, remplissez-le d'une couleur comme RGB(0, 0, 0).",
+  "Un color de relleno 0 significa sin relleno, y en el espacio de color predeterminado los colores son valores "
+  "RGB(): CIRCLE x, y, r, 0, 0 no borra un círculo relleno, solo pone a 0 los píxeles del contorno (negro "
+  "transparente). Para tapar un círculo, rellénelo con un color como RGB(0, 0, 0).",
+  "塗りつぶしの色 0 は「塗りつぶさない」という意味で、標準の色空間では色は RGB() の値です。"
+  "CIRCLE x, y, r, 0, 0 は塗りつぶした円を消さず、輪郭のピクセルを 0（透明な黒）にするだけです。"
+  "円を覆い隠すには RGB(0, 0, 0) などの色で塗りつぶしてください。",
+  "Цвет заливки 0 означает отсутствие заливки, а в цветовом пространстве по умолчанию цвета — значения RGB(): "
+  "CIRCLE x, y, r, 0, 0 не стирает закрашенный круг, а лишь делает пиксели контура равными 0 (прозрачный "
+  "чёрный). Чтобы закрыть круг, закрасьте его цветом, например RGB(0, 0, 0).")),
+("RECT", "note", (
+  "A fill colour of 0 means no fill, and in the default colour space colours are RGB() values: RECT x1, y1, x2, "
+  "y2, 0, 0 does not clear the rectangle. To clear it, fill it with a colour such as RGB(0, 0, 0).",
+  "Eine Füllfarbe 0 bedeutet keine Füllung, und im voreingestellten Farbraum sind Farben RGB()-Werte: RECT x1, "
+  "y1, x2, y2, 0, 0 leert das Rechteck nicht. Zum Leeren mit einer Farbe wie RGB(0, 0, 0) füllen.",
+  "Une couleur de remplissage 0 signifie aucun remplissage, et dans l'espace de couleurs par défaut les couleurs "
+  "sont des valeurs RGB() : RECT x1, y1, x2, y2, 0, 0 ne vide pas le rectangle. Pour le vider, remplissez-le "
+  "d'une couleur comme RGB(0, 0, 0).",
+  "Un color de relleno 0 significa sin relleno, y en el espacio de color predeterminado los colores son valores "
+  "RGB(): RECT x1, y1, x2, y2, 0, 0 no borra el rectángulo. Para borrarlo, rellénelo con un color como "
+  "RGB(0, 0, 0).",
+  "塗りつぶしの色 0 は「塗りつぶさない」という意味で、標準の色空間では色は RGB() の値です。"
+  "RECT x1, y1, x2, y2, 0, 0 では四角形の中は消えません。消すには RGB(0, 0, 0) などの色で塗りつぶしてください。",
+  "Цвет заливки 0 означает отсутствие заливки, а в цветовом пространстве по умолчанию цвета — значения RGB(): "
+  "RECT x1, y1, x2, y2, 0, 0 не очищает прямоугольник. Чтобы очистить его, закрасьте цветом, например "
+  "RGB(0, 0, 0).")),
+("PRINT", "note", (
+  "In a string literal a backslash followed by a letter is a console code, not text: \\\\u moves the cursor up, "
+  "\\\\d down, \\\\c clears the screen, \\\\R and \\\\N turn reverse video on and off, \\\\F and a letter pick a "
+  "theme colour. So \"caf\\\\u00e9\" prints caf and then 00e9 one row higher. A character by its code is \\\\x "
+  "with hexadecimal digits: \"caf\\\\xE9\"; the digits go on as long as hexadecimal digits follow, so end the "
+  "literal there (\"\\\\xE9\" + \"BC\"). Two backslashes give one. A comparison of strings inside PRINT needs "
+  "parentheses: PRINT (A$ = \"YES\").",
+  "In einem Zeichenkettenliteral ist ein Backslash mit einem Buchstaben ein Konsolencode, kein Text: \\\\u setzt "
+  "den Cursor eine Zeile höher, \\\\d tiefer, \\\\c löscht den Bildschirm, \\\\R und \\\\N schalten Inversdarstellung "
+  "ein und aus, \\\\F mit einem Buchstaben wählt eine Themenfarbe. \"caf\\\\u00e9\" gibt also caf aus und dann 00e9 "
+  "eine Zeile höher. Ein Zeichen nach seinem Code schreibt man \\\\x mit Hexadezimalziffern: \"caf\\\\xE9\"; die "
+  "Ziffern laufen weiter, solange Hexadezimalziffern folgen, also das Literal dort beenden (\"\\\\xE9\" + \"BC\"). "
+  "Zwei Backslashes ergeben einen. Ein Vergleich von Zeichenketten in PRINT braucht Klammern: PRINT (A$ = \"JA\").",
+  "Dans une chaîne littérale, une barre oblique inverse suivie d'une lettre est un code de console, pas du texte : "
+  "\\\\u monte le curseur d'une ligne, \\\\d le descend, \\\\c efface l'écran, \\\\R et \\\\N activent et coupent la "
+  "vidéo inverse, \\\\F suivi d'une lettre choisit une couleur du thème. Ainsi \"caf\\\\u00e9\" affiche caf puis 00e9 "
+  "une ligne plus haut. Un caractère par son code s'écrit \\\\x suivi de chiffres hexadécimaux : \"caf\\\\xE9\" ; les "
+  "chiffres continuent tant que des chiffres hexadécimaux suivent, fermez donc la chaîne à cet endroit "
+  "(\"\\\\xE9\" + \"BC\"). Deux barres obliques inverses en donnent une. Une comparaison de chaînes dans PRINT "
+  "demande des parenthèses : PRINT (A$ = \"OUI\").",
+  "En una cadena literal, una barra invertida seguida de una letra es un código de consola, no texto: \\\\u sube "
+  "el cursor una fila, \\\\d lo baja, \\\\c borra la pantalla, \\\\R y \\\\N activan y desactivan el vídeo inverso, "
+  "\\\\F y una letra eligen un color del tema. Así, \"caf\\\\u00e9\" imprime caf y luego 00e9 una fila más arriba. "
+  "Un carácter por su código se escribe \\\\x con dígitos hexadecimales: \"caf\\\\xE9\"; los dígitos siguen mientras "
+  "vengan dígitos hexadecimales, así que cierre la cadena ahí (\"\\\\xE9\" + \"BC\"). Dos barras invertidas dan "
+  "una. Una comparación de cadenas dentro de PRINT necesita paréntesis: PRINT (A$ = \"SI\").",
+  "文字列リテラルの中のバックスラッシュと英字は、文字ではなくコンソールの制御コードです。\\\\u はカーソルを"
+  "1 行上へ、\\\\d は下へ動かし、\\\\c は画面を消し、\\\\R と \\\\N は反転表示を入り切りし、\\\\F と英字はテーマの色を"
+  "選びます。そのため \"caf\\\\u00e9\" は caf を表示したあと 1 行上に 00e9 を表示します。文字コードで文字を書くには"
+  " \\\\x と 16 進数を使います（\"caf\\\\xE9\"）。16 進の数字が続く限り読み続けるので、そこで文字列をいったん"
+  "閉じてください（\"\\\\xE9\" + \"BC\"）。バックスラッシュ 2 つで 1 つになります。PRINT の中で文字列を比べる"
+  "ときはかっこが必要です: PRINT (A$ = \"YES\")。",
+  "В строковом литерале обратная косая черта с буквой — это код консоли, а не текст: \\\\u переводит курсор на "
+  "строку вверх, \\\\d вниз, \\\\c очищает экран, \\\\R и \\\\N включают и выключают инверсию, \\\\F с буквой выбирает "
+  "цвет темы. Поэтому \"caf\\\\u00e9\" выводит caf, а затем 00e9 строкой выше. Символ по его коду записывается как "
+  "\\\\x с шестнадцатеричными цифрами: \"caf\\\\xE9\"; цифры читаются, пока идут шестнадцатеричные цифры, поэтому "
+  "закройте литерал в этом месте (\"\\\\xE9\" + \"BC\"). Две обратные косые дают одну. Сравнение строк внутри "
+  "PRINT требует скобок: PRINT (A$ = \"ДА\").")),
+("MID$", "note", (
+  "Positions count from 0, not from 1 as in most BASICs: MID$(\"HELLO\", 1, 3) is \"ELL\".",
+  "Positionen zählen ab 0, nicht ab 1 wie in den meisten BASIC-Dialekten: MID$(\"HELLO\", 1, 3) ist \"ELL\".",
+  "Les positions comptent à partir de 0, et non de 1 comme dans la plupart des BASIC : MID$(\"HELLO\", 1, 3) vaut "
+  "\"ELL\".",
+  "Las posiciones cuentan desde 0, no desde 1 como en la mayoría de los BASIC: MID$(\"HELLO\", 1, 3) es \"ELL\".",
+  "位置は多くの BASIC のように 1 からではなく 0 から数えます。MID$(\"HELLO\", 1, 3) は \"ELL\" です。",
+  "Позиции считаются с 0, а не с 1, как в большинстве BASIC: MID$(\"HELLO\", 1, 3) даёт \"ELL\".")),
+("INSTR", "note", (
+  "The position counts from 0 and is -1 when f$ does not occur, so IF INSTR(S$, F$) THEN is true when nothing "
+  "is found and false for a match at the start: test INSTR(S$, F$) >= 0. It counts bytes: with characters "
+  "beyond ASCII it differs from the positions that MID$ counts.",
+  "Die Position zählt ab 0 und ist -1, wenn f$ nicht vorkommt; IF INSTR(S$, F$) THEN ist also wahr, wenn nichts "
+  "gefunden wird, und falsch bei einem Treffer am Anfang: INSTR(S$, F$) >= 0 prüfen. Gezählt werden Bytes: bei "
+  "Zeichen außerhalb von ASCII weicht sie von den Positionen ab, die MID$ zählt.",
+  "La position compte à partir de 0 et vaut -1 si f$ est absent : IF INSTR(S$, F$) THEN est donc vrai quand rien "
+  "n'est trouvé et faux pour une occurrence au début ; testez INSTR(S$, F$) >= 0. Elle compte des octets : avec "
+  "des caractères hors ASCII, elle diffère des positions que compte MID$.",
+  "La posición cuenta desde 0 y es -1 cuando f$ no aparece, así que IF INSTR(S$, F$) THEN es verdadero cuando no "
+  "se encuentra nada y falso si aparece al principio: compruebe INSTR(S$, F$) >= 0. Cuenta bytes: con caracteres "
+  "fuera de ASCII difiere de las posiciones que cuenta MID$.",
+  "位置は 0 から数え、f$ が見つからないときは -1 です。そのため IF INSTR(S$, F$) THEN は見つからないときに真、"
+  "先頭で見つかったときに偽になります。INSTR(S$, F$) >= 0 で調べてください。数えるのはバイトなので、ASCII "
+  "以外の文字があると MID$ が数える位置とずれます。",
+  "Позиция считается с 0 и равна -1, если f$ не найдена, поэтому IF INSTR(S$, F$) THEN истинно, когда ничего не "
+  "найдено, и ложно при совпадении в самом начале: проверяйте INSTR(S$, F$) >= 0. Считаются байты: при символах "
+  "вне ASCII позиция отличается от той, что считает MID$.")),
+("^", "note", (
+  "The power binds more tightly than a sign: -2 ^ 2 is -4. A sign right after ^ is a syntax error: write "
+  "2 ^ (-1), not 2 ^ -1.",
+  "Die Potenz bindet stärker als ein Vorzeichen: -2 ^ 2 ist -4. Ein Vorzeichen direkt nach ^ ist ein "
+  "Syntaxfehler: 2 ^ (-1) schreiben, nicht 2 ^ -1.",
+  "La puissance est prioritaire sur le signe : -2 ^ 2 vaut -4. Un signe juste après ^ est une erreur de "
+  "syntaxe : écrivez 2 ^ (-1), et non 2 ^ -1.",
+  "La potencia tiene prioridad sobre el signo: -2 ^ 2 es -4. Un signo justo después de ^ es un error de "
+  "sintaxis: escriba 2 ^ (-1), no 2 ^ -1.",
+  "べき乗は符号より先に計算されます。-2 ^ 2 は -4 です。^ の直後に符号を書くと文法エラーになるので、"
+  "2 ^ -1 ではなく 2 ^ (-1) と書いてください。",
+  "Возведение в степень выполняется раньше знака: -2 ^ 2 равно -4. Знак сразу после ^ — синтаксическая "
+  "ошибка: пишите 2 ^ (-1), а не 2 ^ -1.")),
+("-", "note", (
+  "A sign binds less tightly than ^: -2 ^ 2 is -4, and 2 ^ -1 must be written 2 ^ (-1).",
+  "Ein Vorzeichen bindet schwächer als ^: -2 ^ 2 ist -4, und 2 ^ -1 muss 2 ^ (-1) geschrieben werden.",
+  "Le signe est moins prioritaire que ^ : -2 ^ 2 vaut -4, et 2 ^ -1 s'écrit 2 ^ (-1).",
+  "El signo tiene menos prioridad que ^: -2 ^ 2 es -4, y 2 ^ -1 debe escribirse 2 ^ (-1).",
+  "符号は ^ より後に計算されます。-2 ^ 2 は -4 で、2 ^ -1 は 2 ^ (-1) と書く必要があります。",
+  "Знак выполняется позже ^: -2 ^ 2 равно -4, а 2 ^ -1 нужно писать как 2 ^ (-1).")),
+("NOT", "note", (
+  "NOT works on bits: NOT 1 is -2, which is true. Use it on the results of comparisons (-1 or 0), not on "
+  "other numbers.",
+  "NOT arbeitet bitweise: NOT 1 ist -2, also wahr. Nur auf Ergebnisse von Vergleichen (-1 oder 0) anwenden, "
+  "nicht auf andere Zahlen.",
+  "NOT agit sur les bits : NOT 1 vaut -2, qui est vrai. Appliquez-le aux résultats de comparaisons (-1 ou 0), "
+  "pas à d'autres nombres.",
+  "NOT actúa sobre los bits: NOT 1 es -2, que es verdadero. Úselo con resultados de comparaciones (-1 o 0), no "
+  "con otros números.",
+  "NOT はビットごとに働きます。NOT 1 は -2 で、真になります。比較の結果（-1 か 0）に使い、ほかの数には"
+  "使わないでください。",
+  "NOT работает с битами: NOT 1 равно -2, то есть истина. Применяйте его к результатам сравнений (-1 или 0), а "
+  "не к другим числам.")),
+("LOAD", "note", (
+  "Line numbers are optional: in a program file a line without a number gets the number of the line before "
+  "plus one (the first one 1), and labels (&name) serve as jump targets.",
+  "Zeilennummern sind freiwillig: in einer Programmdatei erhält eine Zeile ohne Nummer die Nummer der "
+  "vorigen Zeile plus eins (die erste die 1), und Marken (&name) dienen als Sprungziele.",
+  "Les numéros de ligne sont facultatifs : dans un fichier programme, une ligne sans numéro reçoit celui de la "
+  "ligne précédente plus un (la première reçoit 1), et les étiquettes (&nom) servent de cibles de saut.",
+  "Los números de línea son opcionales: en un archivo de programa una línea sin número recibe el de la línea "
+  "anterior más uno (la primera, 1), y las etiquetas (&nombre) sirven de destinos de salto.",
+  "行番号は省略できます。プログラムファイルの番号のない行には前の行の番号に 1 を足した番号（最初の行は 1）が"
+  "付き、飛び先にはラベル（&名前）が使えます。",
+  "Номера строк необязательны: в файле программы строка без номера получает номер предыдущей строки плюс "
+  "один (первая — 1), а целями переходов служат метки (&имя).")),
+("&", "note", (
+  "With labels a program needs no line numbers at all (HELP LOAD).",
+  "Mit Marken braucht ein Programm überhaupt keine Zeilennummern (HELP LOAD).",
+  "Avec des étiquettes, un programme n'a besoin d'aucun numéro de ligne (HELP LOAD).",
+  "Con etiquetas un programa no necesita ningún número de línea (HELP LOAD).",
+  "ラベルを使えば、プログラムに行番号はまったく要りません（HELP LOAD）。",
+  "С метками программе вообще не нужны номера строк (HELP LOAD).")),
+("TCC", "note", (
+  "A native function is looked up by name when a line is entered or loaded: call |name from lines typed or "
+  "loaded after TCCLINK, not from the program that compiles it.",
+  "Eine native Funktion wird beim Eingeben oder Laden einer Zeile über ihren Namen gesucht: |name aus Zeilen "
+  "aufrufen, die nach TCCLINK eingegeben oder geladen werden, nicht aus dem Programm, das sie übersetzt.",
+  "Une fonction native est recherchée par son nom quand une ligne est saisie ou chargée : appelez |nom depuis "
+  "des lignes saisies ou chargées après TCCLINK, pas depuis le programme qui la compile.",
+  "Una función nativa se busca por su nombre al escribir o cargar una línea: llame a |nombre desde líneas "
+  "escritas o cargadas después de TCCLINK, no desde el programa que la compila.",
+  "ネイティブ関数は、行を入力または読み込んだときに名前で探されます。|名前 は TCCLINK の後に入力または"
+  "読み込んだ行から呼び、それをコンパイルするプログラムの中からは呼ばないでください。",
+  "Нативная функция ищется по имени, когда строка вводится или загружается: вызывайте |имя из строк, "
+  "введённых или загруженных после TCCLINK, а не из программы, которая её компилирует.")),
+]
+
+for _command, _key, _texts in SURPRISES:
+    _entry = next(e for e in ENTRIES if e.command == _command)
+    assert len(_texts) == 6 and _key not in dict(_entry.items), (_command, _key)
+    _entry.items.append((_key, list(_texts)))

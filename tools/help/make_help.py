@@ -6,6 +6,8 @@ source in entries.py.
   make_help.py --out DIR  writes them into DIR
   make_help.py --check    exits 1 when the files in sys/help differ from
                           what the source gives
+  make_help.py --missing  lists the texts of teach.py that a language's
+                          table does not translate yet
 """
 import json
 import os
@@ -14,11 +16,44 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import entries  # noqa: E402
+import teach  # noqa: E402
+import translations  # noqa: E402
 
 LANGS = ["en", "de", "fr", "es", "ja", "ru"]
 
+# What an example needs, said under it.
+NEEDS_TEXT = {
+    "window": "(Needs the screen of a window.)",
+    "device": "(Needs hardware or a host feature that this system does not have here.)",
+    "file": "(Needs a file that does not come with the system.)",
+    "prompt": "(Type these lines at the prompt, one after the other.)",
+}
 
-def document(lang_index):
+
+def tr(text, lang_index, missing):
+    """The text of teach.py in the given language; English where the
+    language's table has no translation yet."""
+    if lang_index == 0:
+        return text
+    table = translations.TABLES[lang_index]
+    if text in table:
+        return table[text]
+    missing.add((LANGS[lang_index], text))
+    return text
+
+
+def example_text(command, lang_index, missing):
+    # The help shows a backslash only when it is doubled.
+    code = teach.EXAMPLES[command].replace("\\", "\\\\")
+    need = teach.NEEDS.get(command)
+    if need:
+        code += "\n" + tr(NEEDS_TEXT[need], lang_index, missing)
+    return code
+
+
+def document(lang_index, missing=None):
+    if missing is None:
+        missing = set()
     commands = []
     for e in entries.ENTRIES:
         entry = {
@@ -30,10 +65,20 @@ def document(lang_index):
         }
         if e.usage:
             entry["usage"] = e.usage
-        if e.args:
-            entry["args"] = {name: text[lang_index] for name, text in e.args}
+        args = {name: text[lang_index] for name, text in e.args}
+        for name, text in teach.ARGS.get(e.command, []):
+            assert name not in args, (e.command, name)
+            args[name] = tr(text, lang_index, missing)
+        if args:
+            entry["args"] = args
+        if e.command in teach.RESULTS:
+            key = "res" if e.type == "bo" else "ret"
+            entry[key] = tr(teach.RESULTS[e.command], lang_index, missing)
         for key, text in e.items:
+            assert key not in entry and key != "example", (e.command, key)
             entry[key] = text[lang_index]
+        if e.command in teach.EXAMPLES:
+            entry["example"] = example_text(e.command, lang_index, missing)
         if e.ref:
             entry["ref"] = e.ref
         commands.append(entry)
@@ -54,6 +99,13 @@ def main(argv):
             out = args.pop(0)
         elif a == "--check":
             check = True
+        elif a == "--missing":
+            missing = set()
+            for i in range(1, len(LANGS)):
+                document(i, missing)
+            for lang, text in sorted(missing):
+                print("%s: %s" % (lang, text))
+            return 0
         else:
             print(__doc__, file=sys.stderr)
             return 2
