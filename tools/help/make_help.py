@@ -33,11 +33,15 @@ NEEDS_TEXT = {
 def tr(text, lang_index, missing):
     """The text of teach.py in the given language; English where the
     language's table has no translation yet."""
-    if lang_index == 0:
+    if lang_index == 0 or not any(c.isalpha() for c in text):
         return text
     table = translations.TABLES[lang_index]
     if text in table:
         return table[text]
+    # Texts joined from shared parts are translated part by part.
+    if "; " in text:
+        return translations.JOIN[lang_index].join(
+            tr(part, lang_index, missing) for part in text.split("; "))
     missing.add((LANGS[lang_index], text))
     return text
 

@@ -18,8 +18,7 @@ RESULTS   command -> text of the value a function or operator gives.
 # Texts that several entries share.
 X_PIX = "horizontal pixel position, 0 at the left edge; may lie outside the screen"
 Y_PIX = "vertical pixel position, 0 at the top edge; may lie outside the screen"
-COLOUR = ("colour: in the default true-colour space an RGB() value, after PALETTE 0 or 1 "
-          "a palette number 0 to 255")
+COLOUR = "an RGB() value in the default colour space, after PALETTE 0 or 1 a number 0 to 255"
 FILE = "file name (a string); a name without a directory is in the current directory"
 LINE_NO = "line number of the program"
 FROM_TO = "first and last line number; either may be left out"
@@ -229,7 +228,7 @@ ex("#", "# ls -l > files.txt", "device")
 ex("PRINT", 'A = 1: B = 2\nPRINT "A="; A, "B="; B\nPRINT "CAF\\xE9 COSTS "; 3; " EUROS"', None,
    [("#n", FILE_NO + ": print into that file"),
     ("fmt$", "the USING pattern"),
-    ("item", "numbers and strings; ; joins, , moves to the next column stop")])
+    ("item", "numbers and strings, separated by a semicolon (joined) or a comma (to the next column stop)")])
 ex("?", '? "SHORT"; 1 + 1')
 ex("USING", 'PRINT USING "###.##"; 3.14159', None,
    [("fmt$", "# for each digit, . for the decimal point"), ("value", "the numbers to format")])
@@ -262,14 +261,14 @@ ex("MOUSEDX", "PRINT MOUSEDX", None, result="pixels, negative to the left")
 ex("MOUSEDY", "PRINT MOUSEDY", None, result="pixels, negative upwards")
 ex("MOUSEBUTTON", "IF MOUSEBUTTON(1) THEN PRINT \"LEFT BUTTON\"", None,
    [("n", "button 1 to 32: 1 left, 2 middle, 3 right")], "true while held, else 0")
-ex("MOUSEWHEEL", "PRINT MOUSEWHEEL", None, result="steps, positive away from the user")
+ex("MOUSEWHEEL", "PRINT MOUSEWHEEL", None, result="steps of the wheel since the last reading")
 
 # ---- Files ----
 ex("OPEN", '10 OPEN "list.txt" FOR OUTPUT AS #1\n20 PRINT #1, "FIRST LINE"\n30 CLOSE #1\n'
    '40 OPEN "list.txt" FOR INPUT AS #1\n50 INPUT #1, L$: PRINT L$\n60 CLOSE #1', None,
    [("file$", FILE),
-    ("INPUT | OUTPUT | APPEND | DIRECTORY", "read, write anew, write at the end, or list a directory;"
-                                             " without FOR the file is read and written"),
+    ("INPUT | OUTPUT | APPEND | DIRECTORY", "read, write anew, write at the end, or read a directory;"
+                                             " without FOR the file is read"),
     ("n", FILE_NO)])
 ex("AS", 'OPEN "as.txt" FOR OUTPUT AS 2: CLOSE 2')
 ex("OUTPUT", 'OPEN "out.txt" FOR OUTPUT AS #1: PRINT #1, "X": CLOSE #1')
@@ -377,7 +376,7 @@ ex("SPIW", 'SPIW CHR$(1)', "device", [("data$", "the bytes to send")])
 ex("SPIRW$", 'PRINT LEN(SPIRW$(CHR$(1)))', "device", [("data$", "the bytes to send")],
    "as many received bytes")
 ex("SPICONFIG", "SPICONFIG 0, 1000000, 0", "device",
-   [("bit_order", "0 most significant bit first, 1 least"), ("freq", "clock in hertz"),
+   [("bit_order", "the order in which the bits are sent"), ("freq", "clock in hertz"),
     ("mode", "SPI mode 0 to 3")])
 ex("SWRITE", "SWRITE 65: SWRITE 10", None, [("c", "a byte, 0 to 255")])
 ex("SMODE", "SMODE 9600", None, [("baud", "bits per second, 0 to 921600"), ("flags", "line settings")])
@@ -461,7 +460,8 @@ ex("CSIZE", "PRINT CSIZE(0), CSIZE(1)", "window", [("0 | 1", "0 the width, 1 the
 ex("PSIZE", "PRINT PSIZE(0), PSIZE(1), PSIZE(2)", None,
    [("0 | 1 | 2", "0 the width, 1 the height, 2 the height of all video memory")], "pixels")
 ex("COLOR", "COLOR RGB(255, 255, 0), RGB(0, 0, 128): PRINT \"YELLOW ON BLUE\"", None,
-   [("fg", COLOUR), ("bg", COLOUR + "; 0 when left out"), ("cursor", COLOUR)])
+   [("fg", "the text colour; " + COLOUR), ("bg", "the background colour; 0 when left out"),
+    ("cursor", "the cursor colour")])
 ex("RGB", "C = RGB(255, 128, 0): PSET 10, 10, C: PRINT HEX$(POINT(10, 10))", None,
    [("r, g, b", "red, green and blue, 0 to 255")],
    "in true colour the opaque pixel value, with a palette the nearest colour number")
@@ -472,18 +472,18 @@ ex("CSCROLL", "CSCROLL 0, 0, 19, 4, 0", "window",
 ex("GSCROLL", "GSCROLL 0, 0, 99, 99, 2", None,
    [("x1, y1, x2, y2", "the corners, in pixels"), ("d", "0 up, 1 down, 2 left, 3 right")])
 ex("POINT", "PSET 5, 5, RGB(0, 255, 0): PRINT HEX$(POINT(5, 5))", None,
-   [("x", X_PIX), ("y", Y_PIX)], "the pixel value; in true colour &HAABBGGRR")
+   [("x", X_PIX), ("y", Y_PIX)], "the pixel value; in true colour $AABBGGRR")
 ex("GPRINT", 'GPRINT 100, 50, "AT A PIXEL"', None, [("x", X_PIX), ("y", Y_PIX), ("item", "as in PRINT")])
-ex("PSET", "PSET 100, 50, RGB(255, 0, 0)", None, [("x", X_PIX), ("y", Y_PIX), ("c", COLOUR)])
+ex("PSET", "PSET 100, 50, RGB(255, 0, 0)", None, [("x", X_PIX), ("y", Y_PIX), ("c", "the colour; " + COLOUR)])
 ex("LINE", "LINE 0, 0, 200, 100, RGB(0, 255, 0)", None,
    [("x1, y1", "start point in pixels"), ("x2, y2", "end point in pixels"),
-    ("c", COLOUR + "; without it the text colour")])
+    ("c", "the colour; without it the text colour")])
 ex("RECT", "RECT 10, 10, 110, 60, RGB(255, 255, 255), RGB(0, 0, 255)", None,
    [("x1, y1", "one corner in pixels"), ("x2, y2", "the opposite corner, included"),
-    ("c", COLOUR + ", of the outline"), ("fill", COLOUR + "; 0 or left out: not filled")])
+    ("c", "the outline colour; " + COLOUR), ("fill", "the fill colour; 0 or left out: not filled")])
 ex("CIRCLE", "CIRCLE 100, 100, 40, RGB(255, 255, 0), RGB(255, 0, 0)", None,
    [("x, y", "the centre in pixels"), ("r", "radius in pixels"),
-    ("c", COLOUR + ", of the outline"), ("fill", COLOUR + "; 0 or left out: not filled")])
+    ("c", "the outline colour; " + COLOUR), ("fill", "the fill colour; 0 or left out: not filled")])
 ex("BLIT", "CIRCLE 20, 20, 10, RGB(255, 0, 0): BLIT 0, 0 TO 100, 0 SIZE 40, 40", None,
    [("x, y", "top left of the source, in pixels"), ("dx, dy", "top left of the copy"),
     ("w, h", "the size in pixels")])
