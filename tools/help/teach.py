@@ -109,7 +109,7 @@ ex("RETURN", "10 PRINT FN HALF(9)\n20 END\n30 PROC HALF(N)\n40 RETURN @N / 2", N
 ex("ON", '10 N = 2\n20 ON N GOTO 100, 200\n100 PRINT "ONE": END\n200 PRINT "TWO"', None,
    [("n", "which target: 1 for the first; outside the list the statement does nothing"),
     ("t1, t2", "line numbers or labels")])
-ex("ON ERROR", '10 ON ERROR GOTO 100\n20 PRINT 1 / 0\n30 END\n100 PRINT "ERROR"; RET(0); " IN LINE"; RET(1)', None,
+ex("ON ERROR", '10 ON ERROR GOTO 100\n20 PRINT 1 / 0\n30 END\n100 PRINT "ERROR "; RET(0); " IN LINE "; RET(1)', None,
    [("line", "the first line of the handler")])
 ex("ERROR", '10 ON ERROR GOTO 30\n20 ERROR 22\n30 PRINT "TRAPPED: "; ERROR$(RET(0))', None,
    [("code", "error code, 0 to {max_err}; ERROR$ gives its message")])
@@ -578,3 +578,48 @@ ex("KIVOMOVE", '10 LOADMOD "kivo": KIVOLOAD "game.nes"\n20 KIVOMOVE 112, 15', "f
    [("x, y", "top left corner of the 256 x 240 picture on the screen, in pixels")])
 ex("KIVOREAD", '10 LOADMOD "kivo": KIVOLOAD "game.nes"\n20 KIVULATE: PRINT KIVOREAD($FFFC)', "file",
    [("addr", "an address of the console's processor, 0 to $FFFF")], "the byte there, 0 to 255")
+
+
+# ---- Operands of the words that are part of other statements ----
+def more(command, args, result=None):
+    assert command in EXAMPLES and not (args and command in ARGS), command
+    if args:
+        ARGS[command] = args
+    if result:
+        RESULTS[command] = result
+
+
+more("THEN", [("cond", COND)])
+more("ELSE", [("cond", COND)])
+more("TO", [("v", "the loop variable"), ("a, b", "first and last value"), ("a$, b$", "the two file names")])
+more("STEP", [("c", "added at each NEXT, default 1; may be negative")])
+more("DO", [("cond", COND)])
+more("UNTIL", [("cond", COND)])
+more(":", [("statement", "any statement")])
+more("]", [("s$", STRING), ("i", "byte position from 0")])
+more("(", [("expression", "any expression")])
+more(")", [("expression", "any expression")])
+more(",", [("a, b", "operands or items")])
+more(";", [("a, b", "items to print")])
+more("!", [("name", "a native symbol"), ("value", "a number passed as float")])
+more("#", [("command", "a line for the host shell"), ("n", FILE_NO), ("name", "a native symbol")])
+more("?", [("item", "numbers and strings, separated by a semicolon (joined) or a comma (to the next column stop)")])
+more("TAB", [], "blanks up to column n")
+more("SPRINT", [("item", "numbers and strings, separated by a semicolon (joined) or a comma (to the next column stop)")])
+more("GET$", [], "none: the word is reserved")
+more("VPEEK", [], "none: the function is not supported")
+more("AS", [("file$", FILE), ("n", FILE_NO)])
+more("OUTPUT", [("file$", FILE), ("n", FILE_NO)])
+more("TIME", [("h, mi, s", "hour 0 to 23, minute and second 0 to 59")])
+more("FLAGS", [("n", "flag number; 0 is the only one"), ("v", "1 on, 0 off"),
+               ("f", "1 opaque, 2 mirrored across, 4 mirrored down, added")])
+more("ALPHA", [("a", "0 transparent to 255 opaque")])
+more("SIZE", [("w, h", "the size in pixels")])
+more("IMAGE", [("file$", FILE)])
+more("PCX", [("file$", FILE)])
+more("TILES", [("n", BG_NO), ("w, h", "the map size in tiles, 0 to 255")])
+more("PATTERN", [("n", "sprite or layer number"), ("x, y", "where the picture is in video memory, in pixels"),
+                 ("w", "tiles per row")])
+more("PRIO", [("n", "sprite or layer number"), ("p", "0 to 15, higher in front")])
+more("SCALE", [("n", SPRITE_NO), ("sx, sy", "zoom; sy is sx when left out")])
+more("ANGLE", [("n", SPRITE_NO), ("deg", "rotation in degrees")])

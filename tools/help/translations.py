@@ -829,11 +829,40 @@ ROWS += [
  "そこにあるバイト、0〜255", "байт по этому адресу, 0–255"),
 ]
 
-TABLES = [None] + [{row[0]: row[i] for row in ROWS} for i in range(1, 6)]
-DE, FR, ES, JA, RU = TABLES[1:]
 
 # How the parts of a text joined with "; " are joined in each language.
 JOIN = ["; ", "; ", " ; ", "; ", "。", "; "]
 
 assert all(len(row) == 6 for row in ROWS), [row[0] for row in ROWS if len(row) != 6]
 assert len({row[0] for row in ROWS}) == len(ROWS), "a text is translated twice"
+
+ROWS += [
+("first and last value", "erster und letzter Wert", "première et dernière valeur", "primer y último valor",
+ "最初と最後の値", "начальное и конечное значение"),
+("any statement", "eine beliebige Anweisung", "une instruction quelconque", "cualquier instrucción", "任意の文",
+ "любой оператор"),
+("any expression", "ein beliebiger Ausdruck", "une expression quelconque", "cualquier expresión", "任意の式",
+ "любое выражение"),
+("operands or items", "Operanden oder Einträge", "opérandes ou éléments", "operandos o elementos", "オペランドまたは項目",
+ "операнды или элементы"),
+("items to print", "auszugebende Einträge", "éléments à afficher", "elementos que se imprimen", "表示する項目",
+ "выводимые элементы"),
+("a native symbol", "ein natives Symbol", "un symbole natif", "un símbolo nativo", "ネイティブのシンボル",
+ "нативный символ"),
+("a number passed as float", "eine als float übergebene Zahl", "un nombre passé en float", "un número pasado como float",
+ "float として渡す数", "число, передаваемое как float"),
+("a line for the host shell", "eine Zeile für die Shell des Hosts", "une ligne pour le shell de l'hôte",
+ "una línea para el shell del sistema", "ホストのシェルに渡す行", "строка для оболочки хоста"),
+("blanks up to column n", "Leerzeichen bis Spalte n", "des espaces jusqu'à la colonne n", "espacios hasta la columna n",
+ "n 桁目までの空白", "пробелы до колонки n"),
+("none: the word is reserved", "keiner: das Wort ist reserviert", "aucun : le mot est réservé", "ninguno: la palabra está reservada",
+ "なし（予約語です）", "нет: слово зарезервировано"),
+("none: the function is not supported", "keiner: die Funktion wird nicht unterstützt", "aucun : la fonction n'est pas prise en charge",
+ "ninguno: la función no está disponible", "なし（この関数は使えません）", "нет: функция не поддерживается"),
+("hour 0 to 23, minute and second 0 to 59", "Stunde 0 bis 23, Minute und Sekunde 0 bis 59", "heure 0 à 23, minute et seconde 0 à 59",
+ "hora 0 a 23, minuto y segundo 0 a 59", "時 0〜23、分と秒 0〜59", "час 0–23, минута и секунда 0–59"),
+("tiles per row", "Kacheln pro Reihe", "tuiles par rangée", "mosaicos por fila", "1 列のタイル数", "плиток в ряду"),
+]
+
+TABLES = [None] + [{row[0]: row[i] for row in ROWS} for i in range(1, 6)]
+DE, FR, ES, JA, RU = TABLES[1:]
