@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <nlohmann/json.hpp>
 #include "keywords.h"
+#include "messages.h"
 #include "session.h"
 #include "system/basic_help.h"
 
@@ -232,6 +234,48 @@ TEST(Help, EntriesOfProcedureAndCommentKeywords) {
   EXPECT_EQ(s.run("HELP FN").find("\nFN (function, BASIC core)"), 0u);
   EXPECT_EQ(s.run("HELP REM").find("\nREM (command, BASIC core)"), 0u);
   EXPECT_EQ(s.run("HELP ?").find("\n? (command, input/output)"), 0u);
+}
+
+// The examples that are typed at the prompt run there without an error
+// report; the headless runner cannot take them (helptexts' own test runs
+// all others).  SAVE CONFIG and LOAD CONFIG are left out: they would change
+// the settings of whoever runs the tests.
+TEST(HelpExamples, PromptExamplesRunWhenTyped) {
+  const std::string marker = "\n(Type these lines at the prompt, one after the other.)";
+  auto doc = read_doc("en");
+  namespace fs = std::filesystem;
+  fs::path saved = fs::current_path();
+  fs::path dir = fs::temp_directory_path() / ("help_examples_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  int ran = 0;
+  for (auto &e : doc["commands"]) {
+    if (!e.contains("example")) continue;
+    std::string name = e["command"], code = e["example"];
+    if (code.size() < marker.size() || code.compare(code.size() - marker.size(), marker.size(), marker))
+      continue;
+    if (name == "SAVE CONFIG" || name == "LOAD CONFIG") continue;
+    code.erase(code.size() - marker.size());
+    // The help shows a backslash when it is doubled.
+    for (size_t p = 0; (p = code.find("\\\\", p)) != std::string::npos; p++) code.erase(p, 1);
+    HelpSession s;
+    std::string out = s.run(code);
+    for (size_t m = 1; m < ERRMSG_COUNT; m++) {
+      // STOP reports a Break, and CONT goes on after it.
+      if ((name == "STOP" || name == "CONT") && m == ERR_CTR_C) continue;
+      std::string msg = errmsg[m];
+      bool reported = out.find("\n" + msg + " in ") != std::string::npos ||
+                      out.find("\n" + msg + "\n") != std::string::npos ||
+                      out.find("\n" + msg + " (") != std::string::npos || out.rfind(msg, 0) == 0;
+      EXPECT_FALSE(reported) << name << ": " << msg << "\n" << code << "\n--- screen:\n" << out;
+    }
+    // The C function compiled at the prompt is called from the next line.
+    if (name == "TCC") EXPECT_NE(out.find("\n5\n"), std::string::npos) << out;
+    ran++;
+  }
+  fs::current_path(saved);
+  fs::remove_all(dir);
+  EXPECT_GE(ran, 8);
 }
 
 struct LangCase {

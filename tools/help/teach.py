@@ -69,11 +69,11 @@ ex("RENUM", "10 GOTO 30\n30 PRINT \"HERE\"\nRENUM 100, 10\nLIST", "prompt",
 ex("SEARCH", '10 PRINT "APPLE"\n20 PRINT "PEAR"\nSEARCH "PEAR"', None,
    [("text$", "the text to look for, as it appears in the listing"),
     ("from, to", FROM_TO)])
-ex("EDIT", 'EDIT "notes.txt"', "prompt", [("file$", FILE + "; without it the program in memory")])
+ex("EDIT", 'EDIT "notes.txt"', "device", [("file$", FILE + "; without it the program in memory")])
 ex("CONT", '10 PRINT "ONE": STOP\n20 PRINT "TWO"\nRUN\nCONT', "prompt")
 ex("STOP", '10 PRINT "ONE"\n20 STOP\n30 PRINT "TWO"\nRUN\nCONT', "prompt")
 ex("END", '10 PRINT "BEFORE"\n20 END\n30 PRINT "NEVER"')
-ex("LOAD", 'SAVE "hello.bas"\nLOAD "hello.bas"', "prompt",
+ex("LOAD", '10 PRINT "HELLO"\nSAVE "hello.bas"\nNEW\nLOAD "hello.bas"\nLIST', "prompt",
    [("file$", FILE), ("n", "with FONT: the 8-bit character set the file is written in")])
 ex("SAVE", '10 PRINT "HELLO"\nSAVE "hello.bas"', None,
    [("file$", FILE), ("from, to", FROM_TO + "; without them the whole program")])
@@ -245,7 +245,7 @@ ex("INKEY", "10 K = INKEY\n20 IF K THEN PRINT \"KEY\"; K ELSE PRINT \"NO KEY\"",
 ex("INKEY$", '10 K$ = INKEY$\n20 PRINT LEN(K$)', None,
    result="one character, two bytes for special keys, or the empty string")
 ex("KEY", "PRINT KEY(44)", "window", [("k", "keyboard position number, 0 to 255")],
-   "true while the key is held, else 0")
+   "1 while the key is held, else 0")
 ex("PAD", "10 P = PAD(0)\n20 IF P AND LEFT THEN PRINT \"LEFT\"\n30 IF P AND $200 THEN PRINT \"A\"", None,
    [("n", "0 a controller or the cursor keys, 1 the cursor keys only, 2 the controller only"),
     ("e", "0 the held buttons; 1 to 3 the changes since the last reading")],
@@ -260,7 +260,7 @@ ex("MOUSEY", "PRINT MOUSEY", None, result="pixels from the top edge of the scree
 ex("MOUSEDX", "PRINT MOUSEDX", None, result="pixels, negative to the left")
 ex("MOUSEDY", "PRINT MOUSEDY", None, result="pixels, negative upwards")
 ex("MOUSEBUTTON", "IF MOUSEBUTTON(1) THEN PRINT \"LEFT BUTTON\"", None,
-   [("n", "button 1 to 32: 1 left, 2 middle, 3 right")], "true while held, else 0")
+   [("n", "button 1 to 32: 1 left, 2 middle, 3 right")], "1 while held, else 0")
 ex("MOUSEWHEEL", "PRINT MOUSEWHEEL", None, result="steps of the wheel since the last reading")
 
 # ---- Files ----
