@@ -2389,6 +2389,13 @@ E("KIVOREAD", "bf", "sys", "KIVOREAD(addr)",
 ]
 
 # ---- What surprises a user of other BASICs ----
+READ_AS_AT = (
+  "The procedure reads its arguments as @name, not as name (HELP PROC).",
+  "Die Prozedur liest ihre Argumente als @name, nicht als name (HELP PROC).",
+  "La procédure lit ses arguments sous la forme @nom, et non nom (HELP PROC).",
+  "El procedimiento lee sus argumentos como @nombre, no como nombre (HELP PROC).",
+  "プロシージャは引数を 名前 ではなく @名前 で読みます（HELP PROC）。",
+  "Процедура читает свои аргументы как @имя, а не как имя (HELP PROC).")
 SURPRISES = [
 ("PROC", "desc", (
   "Inside the procedure the parameters are read as @name and @name$. A plain name is the global variable of "
@@ -2421,20 +2428,8 @@ SURPRISES = [
   "@имя — локальная переменная вызова. Процедура завершается на END PROC или RETURN. Программа, дошедшая до "
   "строки PROC без CALL или FN, останавливается с ошибкой «PROC без CALL/FN»: завершите основную часть "
   "оператором END и разместите процедуры после него.")),
-("CALL", "desc", (
-  "The procedure reads its arguments as @name, not as name (HELP PROC).",
-  "Die Prozedur liest ihre Argumente als @name, nicht als name (HELP PROC).",
-  "La procédure lit ses arguments sous la forme @nom, et non nom (HELP PROC).",
-  "El procedimiento lee sus argumentos como @nombre, no como nombre (HELP PROC).",
-  "プロシージャは引数を 名前 ではなく @名前 で読みます（HELP PROC）。",
-  "Процедура читает свои аргументы как @имя, а не как имя (HELP PROC).")),
-("FN", "desc", (
-  "The procedure reads its arguments as @name, not as name (HELP PROC).",
-  "Die Prozedur liest ihre Argumente als @name, nicht als name (HELP PROC).",
-  "La procédure lit ses arguments sous la forme @nom, et non nom (HELP PROC).",
-  "El procedimiento lee sus argumentos como @nombre, no como nombre (HELP PROC).",
-  "プロシージャは引数を 名前 ではなく @名前 で読みます（HELP PROC）。",
-  "Процедура читает свои аргументы как @имя, а не как имя (HELP PROC).")),
+("CALL", "desc", READ_AS_AT),
+("FN", "desc", READ_AS_AT),
 ("END", "note", (
   "END PROC ends a procedure like RETURN without values. The procedures belong after the END of the main "
   "program: running into a PROC line stops with \"PROC without CALL/FN\".",
