@@ -331,7 +331,7 @@ ex("WAIT", 'PRINT "ONE": WAIT 500: PRINT "TWO"', None, [("ms", "milliseconds, 0 
 ex("PEEK", "PRINT PEEK(SYS(0))", None, [("addr", ADDR)], "a byte, 0 to 255")
 ex("PEEKW", "PRINT PEEKW(SYS(0))", None, [("addr", ADDR + "; even")], "a 16-bit word, 0 to 65535")
 ex("PEEKD", "PRINT PEEKD(SYS(0))", None, [("addr", ADDR + "; a multiple of 4")], "a 32-bit word")
-ex("PEEK$", 'PRINT LEN(PEEK$(SYS(0), 4))', None, result="a string of bytes")
+ex("PEEK$", 'PRINT BLEN(PEEK$(SYS(0), 4))', None, result="a string of bytes")
 ex("POKE", "POKE SYS(0), 1, 2", "device", [("addr", ADDR), ("v", "bytes, 0 to 255")])
 ex("POKEW", "POKEW SYS(0), 513", "device", [("addr", ADDR + "; even"), ("v", "16-bit words")])
 ex("POKED", "POKED SYS(0), 65536", "device", [("addr", ADDR + "; a multiple of 4"), ("v", "32-bit words")])
