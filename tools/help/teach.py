@@ -9,8 +9,10 @@ NEEDS     command -> what the example needs besides a headless interpreter:
           "window" (the screen of a real window), "device" (pins, buses, a
           serial port or a feature this host lacks), "file" (a file that
           does not ship, such as a cartridge or a SoundFont), "prompt"
-          (commands that work only when typed at the prompt).  The test of
-          the examples runs every other one.
+          (commands that work only when typed at the prompt).  The headless
+          runner runs every other example (tests/sys/help_examples_test.py);
+          the prompt examples are typed into a headless session and the
+          window examples onto the text screen by the C++ tests of HELP.
 ARGS      command -> [(operand, text), ...]
 RESULTS   command -> text of the value a function or operator gives.
 """
@@ -244,7 +246,7 @@ ex("INKEY", "10 K = INKEY\n20 IF K THEN PRINT \"KEY\"; K ELSE PRINT \"NO KEY\"",
    result="a console key code, 0 when no key is waiting")
 ex("INKEY$", '10 K$ = INKEY$\n20 PRINT LEN(K$)', None,
    result="one character, two bytes for special keys, or the empty string")
-ex("KEY", "PRINT KEY(44)", "window", [("k", "keyboard position number, 0 to 255")],
+ex("KEY", "PRINT KEY(44)", None, [("k", "keyboard position number, 0 to 255")],
    "1 while the key is held, else 0")
 ex("PAD", "10 P = PAD(0)\n20 IF P AND LEFT THEN PRINT \"LEFT\"\n30 IF P AND $200 THEN PRINT \"A\"", None,
    [("n", "0 a controller or the cursor keys, 1 the cursor keys only, 2 the controller only"),
@@ -319,7 +321,7 @@ ex("TYPE", '10 OPEN "t.txt" FOR OUTPUT AS #1: PRINT #1, "LINE ONE": CLOSE #1\n20
 ex("UNZIP", 'UNZIP "archive.zip"', "file", [("file$", FILE)])
 ex("IMGINFO", 'SAVE IMAGE "shot.png" SIZE 16, 8\nIMGINFO "shot.png": PRINT RET(0), RET(1), RET(2)', None,
    [("file$", FILE)])
-ex("CONFIG", "CONFIG COLOR 1, 255, 200, 0", "window",
+ex("CONFIG", "CONFIG COLOR 1, 255, 200, 0", None,
    [("option", "setting number, as listed under Options"), ("value", "its new value"),
     ("i", "theme colour 0 to {CONFIG_COLS_m1}"), ("r, g, b", "red, green and blue, 0 to 255")])
 ex("SAVE CONFIG", "SAVE CONFIG", "prompt")
@@ -440,7 +442,7 @@ ex("PALETTE", "PALETTE 1: COLOR 15, 1: PRINT \"PALETTE COLOURS\": PALETTE 2", No
    [("p", "0 or 1 a palette of 256 colour numbers, 2 true colour (the default)"),
     ("h, s, v", "weights of hue, saturation and value, -1 to 7"), ("g", "1 to weigh grey, 0 not")])
 ex("BORDER", "BORDER 0, 5", None, [("a, b", "border values"), ("x, w", "column and width")])
-ex("VSYNC", "10 F = FRAME\n20 VSYNC F + 5\n30 PRINT \"FIVE FRAMES LATER\"", "window",
+ex("VSYNC", "10 F = FRAME\n20 VSYNC F + 5\n30 PRINT \"FIVE FRAMES LATER\"", None,
    [("n", "the frame number to wait for; without it the next frame")])
 ex("FRAME", "PRINT FRAME", None, result="frames since the start, 60 a second")
 ex("FRAMESKIP", "FRAMESKIP 1", None, [("n", "0 to 60: skip n frames between two drawn ones")])
