@@ -2637,6 +2637,19 @@ SURPRISES = [
   "Con etiquetas un programa no necesita ningún número de línea (HELP LOAD).",
   "ラベルを使えば、プログラムに行番号はまったく要りません（HELP LOAD）。",
   "С метками программе вообще не нужны номера строк (HELP LOAD).")),
+("#", "desc", (
+  "At the start of a statement the whole rest of the line is the shell command: a colon does not end it, so "
+  "# ls : PRINT 1 hands \": PRINT 1\" to the shell as well.",
+  "Am Anfang einer Anweisung ist der ganze Rest der Zeile der Shell-Befehl: ein Doppelpunkt beendet ihn nicht, "
+  "# ls : PRINT 1 gibt also auch \": PRINT 1\" an die Shell.",
+  "En début d'instruction, tout le reste de la ligne forme la commande du shell : un deux-points ne la termine "
+  "pas, et # ls : PRINT 1 passe aussi \": PRINT 1\" au shell.",
+  "Al inicio de una instrucción todo el resto de la línea es el comando del shell: los dos puntos no lo "
+  "terminan, así que # ls : PRINT 1 pasa también \": PRINT 1\" al shell.",
+  "文の先頭では、行の残りすべてがシェルのコマンドになります。コロンでは終わらないので、# ls : PRINT 1 は "
+  "\": PRINT 1\" までシェルに渡します。",
+  "В начале оператора вся оставшаяся часть строки программы — команда оболочки: двоеточие её не завершает, "
+  "поэтому # ls : PRINT 1 передаёт оболочке и \": PRINT 1\".")),
 ("TCC", "note", (
   "A native function is looked up by name when a line is entered or loaded: call |name from lines typed or "
   "loaded after TCCLINK, not from the program that compiles it.",

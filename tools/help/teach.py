@@ -81,9 +81,11 @@ ex("SAVE", '10 PRINT "HELLO"\nSAVE "hello.bas"', None,
    [("file$", FILE), ("from, to", FROM_TO + "; without them the whole program")])
 ex("MERGE", '10 PRINT "ONE"\nSAVE "one.bas"\nNEW\n20 PRINT "TWO"\nMERGE "one.bas"\nLIST', "prompt",
    [("file$", FILE)])
-ex("CHAIN", '10 A = 42: CHAIN "next.bas"', "file",
+ex("CHAIN", '10 OPEN "next.bas" FOR OUTPUT AS #1: PRINT #1, "PRINT A * 2": CLOSE #1\n'
+   '20 A = 21: CHAIN "next.bas"', None,
    [("file$", FILE), ("line", "line of the new program to start at")])
-ex("EXEC", 'EXEC "other.bas"', "file", [("file$", FILE)])
+ex("EXEC", '10 OPEN "other.bas" FOR OUTPUT AS #1: PRINT #1, "PRINT 6 * 7": CLOSE #1\n'
+   '20 EXEC "other.bas"\n30 PRINT "BACK HERE"', None, [("file$", FILE)])
 ex("FORMAT", "FORMAT", "device")
 ex("FLASH", "FLASH", "device")
 ex("REM", "10 REM A COMMENT\n20 PRINT \"CODE\" ' ANOTHER ONE", None,
@@ -224,7 +226,7 @@ ex(")", "PRINT 2 * (3 + 4)")
 ex(",", 'PRINT "A", "B", "C"')
 ex(";", 'PRINT "A"; "B"; : PRINT "C"')
 ex("!", 'PRINT |qv_rgb(255, 0, 0)')
-ex("#", "# ls -l > files.txt", "device")
+ex("#", "# ls -l > files.txt")
 
 # ---- Input and output ----
 ex("PRINT", 'A = 1: B = 2\nPRINT "A="; A, "B="; B\nPRINT "CAF\\xE9 COSTS "; 3; " EUROS"', None,
@@ -312,9 +314,9 @@ ex("FILES", 'FILES "*.bas"', None,
    [("pattern$", "names to show, with * for any characters; without it all")])
 ex("DIRECTORY", 'DIRECTORY "*.txt"', None,
    [("pattern$", "names to show, with * for any characters; without it all")])
-ex("BSAVE", '10 OPEN "b.bin" FOR OUTPUT AS #1: CLOSE #1\n20 BLOAD "b.bin" TO SYS(0), 0', "device",
+ex("BSAVE", 'BSAVE "prog.bin", SYS(0), 16: OPEN "prog.bin" FOR INPUT AS #1: PRINT LOF(1): CLOSE #1', None,
    [("file$", FILE), ("addr", ADDR), ("len", "number of bytes")])
-ex("BLOAD", 'BLOAD "data.bin" TO SYS(0), 16', "device",
+ex("BLOAD", '10 BSAVE "prog.bin", SYS(0), 16\n20 BLOAD "prog.bin" TO SYS(0)\n30 PRINT "THE SAME BYTES ARE BACK"', None,
    [("file$", FILE), ("addr", ADDR), ("len", "number of bytes; without it the whole file")])
 ex("TYPE", '10 OPEN "t.txt" FOR OUTPUT AS #1: PRINT #1, "LINE ONE": CLOSE #1\n20 TYPE "t.txt"', None,
    [("file$", FILE)])
@@ -334,10 +336,10 @@ ex("PEEK", "PRINT PEEK(SYS(0))", None, [("addr", ADDR)], "a byte, 0 to 255")
 ex("PEEKW", "PRINT PEEKW(SYS(0))", None, [("addr", ADDR + "; even")], "a 16-bit word, 0 to 65535")
 ex("PEEKD", "PRINT PEEKD(SYS(0))", None, [("addr", ADDR + "; a multiple of 4")], "a 32-bit word")
 ex("PEEK$", 'PRINT BLEN(PEEK$(SYS(0), 4))', None, result="a string of bytes")
-ex("POKE", "POKE SYS(0), 1, 2", "device", [("addr", ADDR), ("v", "bytes, 0 to 255")])
-ex("POKEW", "POKEW SYS(0), 513", "device", [("addr", ADDR + "; even"), ("v", "16-bit words")])
-ex("POKED", "POKED SYS(0), 65536", "device", [("addr", ADDR + "; a multiple of 4"), ("v", "32-bit words")])
-ex("POKE$", 'POKE$ SYS(0), "AB"', "device", [("addr", ADDR), ("s$", "the bytes to store")])
+ex("POKE", "A = PEEK(SYS(0)): POKE SYS(0), A", None, [("addr", ADDR), ("v", "bytes, 0 to 255")])
+ex("POKEW", "POKEW SYS(0), PEEKW(SYS(0))", None, [("addr", ADDR + "; even"), ("v", "16-bit words")])
+ex("POKED", "POKED SYS(0), PEEKD(SYS(0))", None, [("addr", ADDR + "; a multiple of 4"), ("v", "32-bit words")])
+ex("POKE$", 'POKE$ SYS(0), PEEK$(SYS(0), 4)', None, [("addr", ADDR), ("s$", "the bytes to store")])
 ex("SYS", "PRINT SYS(2)", None,
    [("addr", "the address of native code to call"), ("n", "0 program address, 1 font address, 2 the value 6")],
    "the address or value chosen by n")
@@ -563,9 +565,9 @@ ex("TCCMODE", "TCCMODE 1", None,
    [("n", "1 code in memory (the default), 2 a program file, 3 a shared library, 4 an object file")])
 ex("GETSYM", 'PRINT GETSYM("no_such_symbol")', None, [("name$", "a C symbol name")], "an address, or 0")
 ex("INSTALL", 'INSTALL "module.zip"', "file", [("file$", FILE)])
-ex("LOADMOD", 'LOADMOD "kivo"', "file", [("name$", "the module's name")])
+ex("LOADMOD", 'LOADMOD "kivo": LISTMOD', None, [("name$", "the module's name")])
 ex("LISTMOD", "LISTMOD")
-ex("#REQUIRE", '10 #REQUIRE "kivo"\n20 LISTMOD', "file", [("name$", "the module's name")])
+ex("#REQUIRE", '10 #REQUIRE "kivo"\n20 LISTMOD', None, [("name$", "the module's name")])
 
 # ---- The NES module ----
 ex("KIVOLOAD", '10 LOADMOD "kivo"\n20 KIVOLOAD "game.nes"\n30 DO\n40   KIVOINPUT PAD(0)\n'
