@@ -30,6 +30,9 @@ NEEDS_TEXT = {
 }
 
 
+PARAGRAPH_ORDER = {"desc": 0, "note": 2, "bugs": 3}
+
+
 def tr(text, lang_index, missing):
     """The text of teach.py in the given language; English where the
     language's table has no translation yet."""
@@ -78,7 +81,8 @@ def document(lang_index, missing=None):
         if e.command in teach.RESULTS:
             key = "res" if e.type == "bo" else "ret"
             entry[key] = tr(teach.RESULTS[e.command], lang_index, missing)
-        for key, text in e.items:
+        # A description comes before the other paragraphs, a note after them.
+        for key, text in sorted(e.items, key=lambda item: PARAGRAPH_ORDER.get(item[0], 1)):
             assert key not in entry and key != "example", (e.command, key)
             entry[key] = text[lang_index]
         if e.command in teach.EXAMPLES:
