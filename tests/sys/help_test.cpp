@@ -278,6 +278,18 @@ TEST(HelpExamples, PromptExamplesRunWhenTyped) {
   EXPECT_GE(ran, 8);
 }
 
+// The keywords of the NES module have entries once the module is loaded.
+TEST(Help, EntriesOfTheNesModule) {
+  HelpSession s;
+  EXPECT_EQ(s.run("HELP KIVOLOAD"), "Unknown command\nOK\n");
+  s.run("LOADMOD \"kivo\"");
+  for (const char *word : {"KIVOLOAD", "KIVOINPUT", "KIVULATE", "KIVOEND", "KIVOMOVE", "KIVOREAD"}) {
+    std::string out = s.run(std::string("HELP ") + word);
+    EXPECT_EQ(out.find("\n" + std::string(word) + " ("), 0u) << out;
+    EXPECT_NE(out.find("Example:"), std::string::npos) << out;
+  }
+}
+
 struct LangCase {
   int language;
   const char *heading;
