@@ -443,7 +443,7 @@ ex("SCREEN", "SCREEN 14: PRINT PSIZE(0), PSIZE(1)", None, [("mode", "screen mode
 ex("PALETTE", "PALETTE 1: COLOR 15, 1: PRINT \"PALETTE COLOURS\": PALETTE 2", None,
    [("p", "0 or 1 a palette of 256 colour numbers, 2 true colour (the default)"),
     ("h, s, v", "weights of hue, saturation and value, -1 to 7"), ("g", "1 to weigh grey, 0 not")])
-ex("BORDER", "BORDER 0, 5", None, [("a, b", "border values"), ("x, w", "column and width")])
+ex("BORDER", "BORDER 0, 5", None, [("a, b", "border values; " + NOT_HERE), ("x, w", "column and width")])
 ex("VSYNC", "10 F = FRAME\n20 VSYNC F + 5\n30 PRINT \"FIVE FRAMES LATER\"", None,
    [("n", "the frame number to wait for; without it the next frame")])
 ex("FRAME", "PRINT FRAME", None, result="frames since the start, 60 a second")
