@@ -2,11 +2,9 @@
 // key goes on, a Break stops HELP, and paging is off again afterwards; the
 // examples of the help that need the screen run on it.
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <nlohmann/json.hpp>
-#include "messages.h"
+#include "help_examples.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -110,18 +108,8 @@ TEST_F(HelpPaging, BreakAtThePromptEndsHelp) {
 // The examples marked as needing a window run on the text screen without
 // an error report: unnumbered lines run as typed, a program is RUN.
 TEST_F(HelpPaging, WindowExamplesRunOnTheTextScreen) {
-  const std::string marker = "\n(Needs the screen of a window.)";
-  std::ifstream f(std::string(QV_SOURCE_DIR) + "/sys/help/helptext_en.json");
-  std::stringstream text;
-  text << f.rdbuf();
-  auto doc = nlohmann::json::parse(text.str());
   int ran = 0;
-  for (auto &e : doc["commands"]) {
-    if (!e.contains("example")) continue;
-    std::string name = e["command"], code = e["example"];
-    if (code.size() < marker.size() || code.compare(code.size() - marker.size(), marker.size(), marker))
-      continue;
-    code.erase(code.size() - marker.size());
+  for (auto &[name, code] : help_examples_that("(Needs the screen of a window.)")) {
     shown.clear();
     b->inew(0);
     std::istringstream lines(code);
@@ -132,13 +120,7 @@ TEST_F(HelpPaging, WindowExamplesRunOnTheTextScreen) {
       typed(line.c_str(), u"");
     }
     if (program) typed("RUN", u"");
-    for (size_t m = 1; m < ERRMSG_COUNT; m++) {
-      std::string msg = errmsg[m];
-      bool reported = shown.find(msg + " in ") != std::string::npos ||
-                      shown.find("\n" + msg + "\n") != std::string::npos ||
-                      shown.find(msg + " (") != std::string::npos;
-      EXPECT_FALSE(reported) << name << ": " << msg << "\n" << code << "\n--- screen:\n" << shown;
-    }
+    EXPECT_EQ(error_reported(shown), "") << name << "\n" << code << "\n--- screen:\n" << shown;
     ran++;
   }
   EXPECT_GE(ran, 5);

@@ -10,7 +10,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 #include "keywords.h"
-#include "messages.h"
+#include "help_examples.h"
 #include "session.h"
 #include "system/basic_help.h"
 
@@ -240,35 +240,30 @@ TEST(Help, EntriesOfProcedureAndCommentKeywords) {
 // report; the headless runner cannot take them (helptexts' own test runs
 // all others).  SAVE CONFIG and LOAD CONFIG are left out: they would change
 // the settings of whoever runs the tests.
+// What the example tests take for an error report, and what they do not.
+TEST(HelpExamples, ErrorReportsAreSeen) {
+  EXPECT_EQ(error_reported("OK\nSyntax error in 10\n10 PRINT\n"), "Syntax error");
+  EXPECT_EQ(error_reported("Illegal value in 1 (from 0 to 2)\n"), "Illegal value");
+  EXPECT_EQ(error_reported("A\nBreak\nOK\n"), "Break");
+  EXPECT_EQ(error_reported("ERROR 1: Division by zero\nOK\n"), "");
+  EXPECT_EQ(error_reported("Overflowing\nOK\n"), "");
+}
+
 TEST(HelpExamples, PromptExamplesRunWhenTyped) {
-  const std::string marker = "\n(Type these lines at the prompt, one after the other.)";
-  auto doc = read_doc("en");
   namespace fs = std::filesystem;
   fs::path saved = fs::current_path();
   fs::path dir = fs::temp_directory_path() / ("help_examples_" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::current_path(dir);
   int ran = 0;
-  for (auto &e : doc["commands"]) {
-    if (!e.contains("example")) continue;
-    std::string name = e["command"], code = e["example"];
-    if (code.size() < marker.size() || code.compare(code.size() - marker.size(), marker.size(), marker))
-      continue;
+  for (auto &[name, code] : help_examples_that("(Type these lines at the prompt, one after the other.)")) {
     if (name == "SAVE CONFIG" || name == "LOAD CONFIG") continue;
-    code.erase(code.size() - marker.size());
-    // The help shows a backslash when it is doubled.
-    for (size_t p = 0; (p = code.find("\\\\", p)) != std::string::npos; p++) code.erase(p, 1);
     HelpSession s;
     std::string out = s.run(code);
-    for (size_t m = 1; m < ERRMSG_COUNT; m++) {
-      // STOP reports a Break, and CONT goes on after it.
-      if ((name == "STOP" || name == "CONT") && m == ERR_CTR_C) continue;
-      std::string msg = errmsg[m];
-      bool reported = out.find("\n" + msg + " in ") != std::string::npos ||
-                      out.find("\n" + msg + "\n") != std::string::npos ||
-                      out.find("\n" + msg + " (") != std::string::npos || out.rfind(msg, 0) == 0;
-      EXPECT_FALSE(reported) << name << ": " << msg << "\n" << code << "\n--- screen:\n" << out;
-    }
+    std::string error = error_reported(out);
+    // STOP reports a Break, and CONT goes on after it.
+    if ((name == "STOP" || name == "CONT") && error == errmsg[ERR_CTR_C]) error.clear();
+    EXPECT_EQ(error, "") << name << "\n" << code << "\n--- screen:\n" << out;
     // The C function compiled at the prompt is called from the next line.
     if (name == "TCC") EXPECT_NE(out.find("\n5\n"), std::string::npos) << out;
     ran++;
