@@ -49,6 +49,8 @@ for command, code in teach.EXAMPLES.items():
                                timeout=20, env=dict(os.environ, HOME=d, QUORVEL_ROOT=src))
             out = p.stdout.decode("utf-8", "replace")
             bad = error_report(out) or (None if out.rstrip().endswith("OK") else "no OK at the end")
+            if p.returncode != 0:
+                bad = "exit status %d: %s" % (p.returncode, p.stderr.decode("utf-8", "replace")[-2000:])
         except subprocess.TimeoutExpired:
             bad, out = "did not end within 20 s", ""
     ran += 1
