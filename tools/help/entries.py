@@ -2650,6 +2650,25 @@ SURPRISES = [
   "\": PRINT 1\" までシェルに渡します。",
   "В начале оператора вся оставшаяся часть строки программы — команда оболочки: двоеточие её не завершает, "
   "поэтому # ls : PRINT 1 передаёт оболочке и \": PRINT 1\".")),
+("LOADMOD", "note", (
+  "A line is read into keywords when it is typed or loaded, so the new keywords work only in lines that come "
+  "after LOADMOD: LOADMOD \"kivo\": KIVOMOVE 0, 0 on one line is \"Unknown command\". A program that uses a "
+  "module's keywords loads it with #REQUIRE.",
+  "Eine Zeile wird beim Eintippen oder Laden in Schlüsselwörter zerlegt; die neuen Schlüsselwörter wirken daher "
+  "nur in Zeilen, die nach LOADMOD kommen: LOADMOD \"kivo\": KIVOMOVE 0, 0 in einer Zeile ergibt „Unbekannter "
+  "Befehl“. Ein Programm, das die Schlüsselwörter eines Moduls benutzt, lädt es mit #REQUIRE.",
+  "Une ligne est découpée en mots-clés quand elle est saisie ou chargée : les nouveaux mots-clés ne servent donc "
+  "que dans les lignes qui suivent LOADMOD, et LOADMOD \"kivo\": KIVOMOVE 0, 0 sur une seule ligne donne "
+  "« Commande inconnue ». Un programme qui utilise les mots-clés d'un module le charge par #REQUIRE.",
+  "Una línea se convierte en palabras clave al escribirla o cargarla, así que las nuevas palabras clave solo "
+  "sirven en las líneas que vienen después de LOADMOD: LOADMOD \"kivo\": KIVOMOVE 0, 0 en una sola línea da "
+  "«Comando desconocido». Un programa que usa las palabras clave de un módulo lo carga con #REQUIRE.",
+  "行は入力または読み込みのときにキーワードに分解されるので、新しいキーワードは LOADMOD より後の行でしか"
+  "使えません。1 行に LOADMOD \"kivo\": KIVOMOVE 0, 0 と書くと「不明なコマンドです」になります。モジュールの"
+  "キーワードを使うプログラムは #REQUIRE で読み込んでください。",
+  "Строка разбирается на ключевые слова при вводе или загрузке, поэтому новые ключевые слова работают только в "
+  "строках, идущих после LOADMOD: LOADMOD \"kivo\": KIVOMOVE 0, 0 в одной строке даёт «Неизвестная команда». "
+  "Программа, использующая ключевые слова модуля, загружает его через #REQUIRE.")),
 ("TCC", "note", (
   "A native function is looked up by name when a line is entered or loaded: call |name from lines typed or "
   "loaded after TCCLINK, not from the program that compiles it.",

@@ -560,7 +560,9 @@ ex("INST$", "PRINT INST$(0)", None, [("n", "instrument number of the SoundFont")
 # ---- Native code and modules ----
 ex("TCC", 'OPEN "add.c" FOR OUTPUT AS #1: PRINT #1, "int add(int a, int b) { return a + b; }": CLOSE #1\n'
    'TCC "add.c": TCCLINK\nPRINT |add(2, 3)', "prompt", [("file$", "a C source file")])
-ex("TCCLINK", "TCCLINK", "device", [("name$", "the file to write, for TCCMODE 1 and 2")])
+ex("TCCLINK", 'OPEN "twice.c" FOR OUTPUT AS #1: PRINT #1, "int twice(int a) { return 2 * a; }": CLOSE #1\n'
+   'TCC "twice.c"\nTCCLINK\nPRINT |twice(21)', "prompt",
+   [("name$", "the file to write, for TCCMODE 1 and 2")])
 ex("TCCMODE", "TCCMODE 1", None,
    [("n", "1 code in memory (the default), 2 a program file, 3 a shared library, 4 an object file")])
 ex("GETSYM", 'PRINT GETSYM("no_such_symbol")', None, [("name$", "a C symbol name")], "an address, or 0")
@@ -570,17 +572,17 @@ ex("LISTMOD", "LISTMOD")
 ex("#REQUIRE", '10 #REQUIRE "kivo"\n20 LISTMOD', None, [("name$", "the module's name")])
 
 # ---- The NES module ----
-ex("KIVOLOAD", '10 LOADMOD "kivo"\n20 KIVOLOAD "game.nes"\n30 DO\n40   KIVOINPUT PAD(0)\n'
-   '50   KIVULATE\n60   VSYNC\n70 LOOP UNTIL INKEY = 27\n80 KIVOEND', "file",
+ex("KIVOLOAD", '10 #REQUIRE "kivo"\n20 KIVOLOAD "game.nes"\n30 FOR F = 1 TO 600: \' TEN SECONDS\n'
+   '40   KIVOINPUT PAD(0)\n50   KIVULATE\n60   VSYNC\n70 NEXT\n80 KIVOEND', "file",
    [("file$", "an iNES cartridge file (.nes) with mapper 0, 1, 2 or 4")])
-ex("KIVOINPUT", '10 LOADMOD "kivo": KIVOLOAD "game.nes"\n20 KIVOINPUT PAD(0): KIVULATE', "file",
+ex("KIVOINPUT", '10 #REQUIRE "kivo"\n20 KIVOLOAD "game.nes"\n30 KIVOINPUT PAD(0): KIVULATE', "file",
    [("mask", "the buttons held, as PAD(0) gives them: 1 left, 2 down, 4 right, 8 up, 16 start, "
              "32 select, 256 B, 512 A")])
-ex("KIVULATE", '10 LOADMOD "kivo": KIVOLOAD "game.nes"\n20 FOR I = 1 TO 60: KIVULATE: VSYNC: NEXT', "file")
-ex("KIVOEND", '10 LOADMOD "kivo": KIVOLOAD "game.nes"\n20 KIVULATE: KIVOEND', "file")
-ex("KIVOMOVE", '10 LOADMOD "kivo": KIVOLOAD "game.nes"\n20 KIVOMOVE 112, 15', "file",
+ex("KIVULATE", '10 #REQUIRE "kivo"\n20 KIVOLOAD "game.nes"\n30 FOR I = 1 TO 60: KIVULATE: VSYNC: NEXT', "file")
+ex("KIVOEND", '10 #REQUIRE "kivo"\n20 KIVOLOAD "game.nes"\n30 KIVULATE: KIVOEND', "file")
+ex("KIVOMOVE", '10 #REQUIRE "kivo"\n20 KIVOMOVE 112, 15', None,
    [("x, y", "top left corner of the 256 x 240 picture on the screen, in pixels")])
-ex("KIVOREAD", '10 LOADMOD "kivo": KIVOLOAD "game.nes"\n20 KIVULATE: PRINT KIVOREAD($FFFC)', "file",
+ex("KIVOREAD", '10 #REQUIRE "kivo"\n20 KIVOLOAD "game.nes"\n30 PRINT HEX$(KIVOREAD($FFFC) + 256 * KIVOREAD($FFFD))', "file",
    [("addr", "an address of the console's processor, 0 to $FFFF")], "the byte there, 0 to 255")
 
 
