@@ -220,7 +220,8 @@ ex("NOT", "PRINT NOT 0, NOT -1, NOT 5", None, [("a", "an integer")],
 ex("[", 'S$ = "ABC": PRINT S$[1]', None,
    [("s$", "a string"), ("i", "byte position from 0")], result="the byte as a number, 0 to 255")
 ex("]", 'S$ = "HI": PRINT S$[0], S$[1]')
-ex("$", "PRINT $FF, $10", None, [("hex", "hexadecimal digits 0 to 9 and A to F")])
+ex("$", "PRINT $FF, $10", None, [("hex", "hexadecimal digits 0 to 9 and A to F")],
+   result="the number the digits stand for")
 ex("(", "PRINT (1 + 2) * 3")
 ex(")", "PRINT 2 * (3 + 4)")
 ex(",", 'PRINT "A", "B", "C"')

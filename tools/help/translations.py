@@ -861,6 +861,8 @@ ROWS += [
  "ninguno: la función no está disponible", "なし（この関数は使えません）", "нет: функция не поддерживается"),
 ("hour 0 to 23, minute and second 0 to 59", "Stunde 0 bis 23, Minute und Sekunde 0 bis 59", "heure 0 à 23, minute et seconde 0 à 59",
  "hora 0 a 23, minuto y segundo 0 a 59", "時 0〜23、分と秒 0〜59", "час 0–23, минута и секунда 0–59"),
+("the number the digits stand for", "die Zahl, für die die Ziffern stehen", "le nombre que représentent les chiffres",
+ "el número que representan los dígitos", "その数字が表す数", "число, которое обозначают цифры"),
 ("tiles per row", "Kacheln pro Reihe", "tuiles par rangée", "mosaicos por fila", "1 列のタイル数", "плиток в ряду"),
 ]
 
