@@ -265,7 +265,9 @@ TEST(HelpExamples, PromptExamplesRunWhenTyped) {
     if ((name == "STOP" || name == "CONT") && error == errmsg[ERR_CTR_C]) error.clear();
     EXPECT_EQ(error, "") << name << "\n" << code << "\n--- screen:\n" << out;
     // The C function compiled at the prompt is called from the next line.
-    if (name == "TCC") EXPECT_NE(out.find("\n5\n"), std::string::npos) << out;
+    if (name == "TCC") {
+      EXPECT_NE(out.find("\n5\n"), std::string::npos) << out;
+    }
     ran++;
   }
   fs::current_path(saved);

@@ -239,7 +239,7 @@ ex("USING", 'PRINT USING "###.##"; 3.14159', None,
    [("fmt$", "# for each digit, . for the decimal point"), ("value", "the numbers to format")])
 ex("TAB", 'PRINT "A"; TAB(10); "B"', None, [("n", "the column, from 0")])
 ex("INPUT", '10 INPUT "YOUR NAME"; N$\n20 PRINT "HELLO, "; N$', None,
-   [("prompt$", "text shown before the question mark"),
+   [("prompt$", "text shown before the input, followed by ; (INPUT adds no question mark)"),
     ("v", "variables for the typed values, separated by commas when typing"),
     ("#n", FILE_NO + ": read from that file")])
 ex("SPRINT", 'SPRINT "TO THE TERMINAL"; 42')
