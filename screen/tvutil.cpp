@@ -11,9 +11,9 @@
 #include "sdl/sdlgfx.h"
 
 // Registered TrueType data and the font instances made from it. Both lists
-// only grow; the keyboard overlay reads them on the render thread while the
-// interpreter may append, so entries are published through an atomic count
-// after they are complete and never move.
+// only grow while the system runs; the keyboard overlay reads them on the
+// render thread while the interpreter may append, so entries are published
+// through an atomic count after they are complete and never move.
 struct ttf_font_t {
   const uint8_t *data;
   char *name;
@@ -384,6 +384,21 @@ void tv_reinit() {
 }
 
 void tv_end() {}
+
+void tv_fonts_reset() {
+  empty_cache();
+  current_font.store(nullptr, std::memory_order_release);
+  tvfont = nullptr;
+  for (int i = font_count.exchange(0); i-- > 0;) {
+    delete fonts[i];
+    fonts[i] = nullptr;
+  }
+  for (int i = ttf_count.exchange(0); i-- > 0;) {
+    free(ttf_fonts[i].name);
+    ttf_fonts[i] = ttf_font_t{};
+  }
+  f_width = f_height = 0;
+}
 
 int tv_get_cwidth() { return c_width; }
 int tv_get_cheight() { return c_height; }

@@ -36,6 +36,10 @@ extern uint32_t gradient[256];
 void tv_init(int ignored1 = 0, int ignored2 = 0);
 void tv_reinit();
 void tv_end();
+// Forgets every registered font, every instance and the glyph cache, so
+// that the next tv_init() starts as the first one did. Nothing may draw
+// text meanwhile, on any thread; for a fresh text layer within one process.
+void tv_fonts_reset();
 
 // Registers TrueType data under a name: 0, -1 for a name already taken,
 // -2 for data that is no font. The data is not copied. With its size given,

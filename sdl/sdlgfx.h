@@ -64,6 +64,7 @@ public:
 
   // Video memory: width x lastLine() pixels of 32 bits.
   uint32_t *pixels() const { return m_surface ? (uint32_t *)m_surface->pixels : nullptr; }
+  SDL_Surface *videoMemory() const { return m_surface; }
   int pitch() const { return m_surface ? m_surface->pitch / 4 : 0; }
   void setPixelsChanged() { m_pixels_changed.store(true, std::memory_order_release); }
   // Any thread: the next frame is presented even when nothing in it changed

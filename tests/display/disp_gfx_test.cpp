@@ -81,8 +81,9 @@ TEST_F(PixelDrawing, Circles) {
 }
 
 // Nothing lands outside video memory, and nothing takes for ever, whatever
-// the coordinates; the canaries around the buffer are checked by ASan.
+// the coordinates: the canaries around video memory stay as they were.
 TEST_F(PixelDrawing, ExtremeCoordinatesStayInside) {
+  GuardedPixels guard(disp.videoMemory());
   const int big[] = {INT_MIN, INT_MIN + 1, -65536, -32769, -1, 0, 319, 479, 32767, 65535, 65536,
                      INT_MAX};
   for (int a : big)
@@ -92,7 +93,7 @@ TEST_F(PixelDrawing, ExtremeCoordinatesStayInside) {
       Graphics::drawRect(a, b, a, b, 1, 2);
       Graphics::drawCircle(a, b, b, 1, 2);
     }
-  SUCCEED();
+  EXPECT_CANARIES_INTACT(guard, "video memory");
 }
 
 TEST_F(PixelDrawing, RaisesPixelsChanged) {

@@ -44,10 +44,15 @@ const uint32_t white = 0xFFFFFFFF, black = 0xFF000000;
 
 class TextLayer : public VideoMemory {
 protected:
+  // Every test starts from the text layer's first start: fonts, the
+  // current font, colours and cursors of one test never reach the next.
   void SetUp() override {
     useMode(13);  // 480 x 270
+    tv_fonts_reset();
     tv_init();
     tv_setcolor(white, black);
+    cursor_color = 0;
+    tv_set_gcursor(0, 0);
   }
   // The pixels of cell (x, y) as rows of '#' (foreground) and '.' (background).
   static std::vector<std::string> cellAt(int px, int py, int w, int h) {
@@ -390,7 +395,10 @@ TEST_F(TextLayer, WholeScreenClear) {
   EXPECT_EQ(countOf(black), 480u * 270u);
 }
 
+// Whatever the window and the cell, nothing lands outside video memory:
+// the canaries around it stay as they were.
 TEST_F(TextLayer, WindowsAndCellsOffTheScreenAreClipped) {
+  GuardedPixels guard(disp.videoMemory());
   for (int v : {-1, 1000, 32767, -32768, INT_MAX, INT_MIN}) {
     tv_window_set(v, v, v, v);
     tv_cls();
@@ -407,7 +415,7 @@ TEST_F(TextLayer, WindowsAndCellsOffTheScreenAreClipped) {
     tv_set_gcursor(v, v);
     tv_write((uint32_t)'C');
   }
-  SUCCEED();
+  EXPECT_CANARIES_INTACT(guard, "video memory");
 }
 
 TEST_F(TextLayer, GraphicsCursor) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "needs.h"
 #include "screen/ps22tty.h"
 #include "sdl/TKeyboard.h"
 #include "sdl/host.h"
@@ -34,7 +35,7 @@ protected:
     SDL_Quit();
   }
   void SetUp() override {
-    if (!window) GTEST_SKIP() << "no window";
+    QV_NEEDS(window, "a window of the X server");
     setenv("QUORVEL_ROOT", QV_SOURCE_DIR, 1);
     setupPS2(1);
     flgKana = KANA_OFF;

@@ -11,9 +11,6 @@ using namespace kivo_test;
 
 namespace {
 
-#define SKIP_WITHOUT_SUITE() \
-  if (!suite_present()) GTEST_SKIP() << "test ROM directory missing: " << KIVO_SUITE_DIR
-
 struct LogFields {
   std::string pc, a, x, y, p, sp, cyc;
   bool operator==(const LogFields &o) const {
@@ -39,7 +36,7 @@ LogFields parse(const std::string &line) {
 //   diff <(cut -c1-19,48-73 nestest.log) <(cut -c1-19,48-73 nestest.trace)
 // shows every instruction whose registers differ.
 TEST(KivoCpu, NestestMatchesLogForOfficialOpcodes) {
-  SKIP_WITHOUT_SUITE();
+  KIVO_NEEDS_SUITE();
   Machine m;
   ASSERT_TRUE(m.load_file(suite_rom("other/nestest.nes")));
   // Automated mode starts at 0xC000 with the reset sequence's 7 cycles counted.

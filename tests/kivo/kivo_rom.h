@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "needs.h"
 #include "nes.h"
 
 namespace kivo_test {
@@ -23,6 +24,8 @@ inline std::vector<uint8_t> read_file(const std::string &path) {
 inline std::string suite_rom(const std::string &name) { return std::string(KIVO_SUITE_DIR) + "/" + name; }
 inline std::string own_rom(const std::string &name) { return std::string(KIVO_OWN_ROM_DIR) + "/" + name; }
 inline bool suite_present() { return !read_file(suite_rom("other/nestest.nes")).empty(); }
+// Skips a test of the shared suite when it is missing; under CI, fails it.
+#define KIVO_NEEDS_SUITE() QV_NEEDS(kivo_test::suite_present(), "test ROM directory " KIVO_SUITE_DIR)
 
 struct StateDeleter {
   void operator()(nes_state *nes) const { nes_destroy(nes); }

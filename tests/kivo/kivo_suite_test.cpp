@@ -87,7 +87,7 @@ class KivoSuite : public ::testing::TestWithParam<SuiteCase> {};
 
 TEST_P(KivoSuite, ReportsExpectedResult) {
   const SuiteCase &c = GetParam();
-  if (!suite_present()) GTEST_SKIP() << "test ROM directory missing: " << KIVO_SUITE_DIR;
+  KIVO_NEEDS_SUITE();
   if (c.expected_failure) RecordProperty("expected_failure", c.expected_failure);
   Machine m;
   ASSERT_TRUE(m.load_file(suite_rom(c.rom))) << c.rom;

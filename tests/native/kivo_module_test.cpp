@@ -195,7 +195,7 @@ TEST_F(KivoModule, OnePictureLayerWhileRunning) {
 
 TEST_F(KivoModule, SuiteRomReportsPassed) {
   std::string rom = suite_rom("blargg_ppu_tests_2005.09.15b/palette_ram.nes");
-  if (read_file(rom).empty()) GTEST_SKIP() << "shared test ROMs not found";
+  QV_NEEDS(!read_file(rom).empty(), "shared test ROM " << rom);
   ASSERT_EQ(load(rom), "OK\n");
   EXPECT_EQ(s.run("FOR I = 1 TO 300 : KIVULATE : NEXT : PRINT KIVOREAD($F0)"), "1\nOK\n");
 }

@@ -1,6 +1,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <string>
+#include "needs.h"
 #include "screen/qv_conio.h"
 #include "screen_fixture.h"
 
@@ -16,8 +17,8 @@ protected:
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root = tmpl;
     ASSERT_EQ(system(("bash " QV_SOURCE_DIR "/tools/prepare-root.sh " + root).c_str()), 0);
-    if (access((root + "/sys/fonts/misaki_gothic_w.ttf").c_str(), R_OK) != 0)
-      GTEST_SKIP() << "fonts-misaki is not installed";
+    QV_NEEDS(access((root + "/sys/fonts/misaki_gothic_w.ttf").c_str(), R_OK) == 0,
+             "the font of fonts-misaki");
     const char *old = getenv("QUORVEL_ROOT");
     saved = old ? old : "";
     setenv("QUORVEL_ROOT", root.c_str(), 1);
