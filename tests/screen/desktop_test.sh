@@ -114,26 +114,24 @@ done
 
 # 3. An idle prompt still shows the blinking cursor: frames are presented
 # when the picture changes, though not when it stays the same.
-if command -v xwd > /dev/null; then
-  start_x
-  # The frame counter, VSYNC and FRAME keep their 60 per second meanwhile.
-  start_program 'F=FRAME: WAIT 2000: A=FRAME-F
+start_x
+# The frame counter, VSYNC and FRAME keep their 60 per second meanwhile.
+start_program 'F=FRAME: WAIT 2000: A=FRAME-F
 F=FRAME: T=TICK: FOR I=1 TO 60: VSYNC: NEXT
 SPRINT "frames "; A; " "; FRAME-F; " "; TICK-T
 SPRINT "ready"' || fail "blink: the program did not start"
-  read -r _ waited vsynced ms < <(grep '^frames' "$work/out" | tr -s ' ')
-  [ "${waited:-0}" -ge 100 ] && [ "$waited" -le 140 ] ||
-    fail "FRAME counted ${waited:-nothing} frames in 2 s, not about 120"
-  [ "${vsynced:-0}" -ge 60 ] && [ "${ms:-0}" -ge 800 ] && [ "$ms" -le 1500 ] ||
-    fail "60 VSYNCs took ${ms:-?} ms and ${vsynced:-?} frames, not about 1 s"
-  sleep 1.5
-  for i in $(seq 12); do xwd -root -silent | md5sum; sleep 0.2; done | sort -u > "$work/pictures"
-  [ "$(wc -l < "$work/pictures")" -ge 2 ] || fail "the window shows no blinking cursor"
-  kill -KILL "$qpid"
-  wait "$qpid" 2> /dev/null
-  qpid=""
-  stop_x
-fi
+read -r _ waited vsynced ms < <(grep '^frames' "$work/out" | tr -s ' ')
+[ "${waited:-0}" -ge 100 ] && [ "$waited" -le 140 ] ||
+  fail "FRAME counted ${waited:-nothing} frames in 2 s, not about 120"
+[ "${vsynced:-0}" -ge 60 ] && [ "${ms:-0}" -ge 800 ] && [ "$ms" -le 1500 ] ||
+  fail "60 VSYNCs took ${ms:-?} ms and ${vsynced:-?} frames, not about 1 s"
+sleep 1.5
+for i in $(seq 12); do xwd -root -silent | md5sum; sleep 0.2; done | sort -u > "$work/pictures"
+[ "$(wc -l < "$work/pictures")" -ge 2 ] || fail "the window shows no blinking cursor"
+kill -KILL "$qpid"
+wait "$qpid" 2> /dev/null
+qpid=""
+stop_x
 
 # 4. SIGTERM and SIGINT in each state.
 states=(
