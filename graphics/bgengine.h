@@ -96,4 +96,11 @@ protected:
   // away. Lock order: frame mutex, this, then the sprite mutex.
   std::mutex m_layer_lock;
   std::vector<layer_t> m_layers;
+  // Whether a drawing layer is painted: removed layers keep their slot with
+  // a priority outside 0..MAX_BG-1. Called with m_layer_lock held.
+  bool paintedLayers() const {
+    for (const layer_t &l : m_layers)
+      if (l.prio >= 0 && l.prio < MAX_BG) return true;
+    return false;
+  }
 };

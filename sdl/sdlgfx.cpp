@@ -547,7 +547,7 @@ void SDLGFX::compose() {
   if (!m_surface || !m_composite)
     return;
   std::lock_guard<std::mutex> layers(m_layer_lock);
-  if (!m_bg_modified.load() && !m_pixels_changed.load() && m_layers.empty())
+  if (!m_bg_modified.load() && !m_pixels_changed.load() && !paintedLayers())
     return;
   m_bg_modified = false;
   m_pixels_changed = false;

@@ -175,8 +175,8 @@ TEST_F(Compositor, VisibleRowsAndLayersByPriority) {
   int a = disp.addBgLayer(painter, 3, (void *)'a');
   int b = disp.addBgLayer(painter, 1, (void *)'b');
   int c = disp.addBgLayer(painter, 3, (void *)'c');
-  disp.addBgLayer(painter, 16, (void *)'x');  // outside 0..15: never called
-  disp.addBgLayer(painter, -1, (void *)'y');
+  int x = disp.addBgLayer(painter, 16, (void *)'x');  // outside 0..15: never called
+  int y = disp.addBgLayer(painter, -1, (void *)'y');
   order.clear();
   disp.compose();
   EXPECT_EQ(order, "bac");
@@ -195,9 +195,11 @@ TEST_F(Compositor, VisibleRowsAndLayersByPriority) {
   order.clear();
   disp.compose();
   EXPECT_EQ(order, "bc");
-  EXPECT_EQ(disp.addBgLayer(painter, -1, nullptr), c + 3);
-  disp.removeBgLayer(b);
-  disp.removeBgLayer(c);
+  int last = disp.addBgLayer(painter, -1, nullptr);
+  EXPECT_EQ(last, c + 3);
+  // A layer left behind would have the render thread present every frame
+  // in the tests that follow.
+  for (int layer : {b, c, x, y, last}) disp.removeBgLayer(layer);
 }
 
 // The whole device on SDL's dummy driver: render thread, handshake,
