@@ -98,6 +98,12 @@ public:
   VarNames label_names;
   int32_t labels_count = 0;
   label_t *labels = nullptr;
+  // Whether a procedure or label record may hold a position in the store;
+  // false after clear_positions, so that storing the lines of a long
+  // program does not clear every record for each line.
+  bool positions_set = true;
+  // Forgets cont_pos and the positions of the procedures and labels.
+  void clear_positions();
 
   uint32_t *program = nullptr;
   uint32_t *cur_line = nullptr;
@@ -185,10 +191,14 @@ public:
   // continue at a position that no longer holds what it did.
   void program_changed() {
     program_generation++;
+    store_end = -1;
     line_index_valid = false;
     program_may_call = true;
     changes_seen = true;
-    for (auto &c : skip_cache) c.clear();
+    // Clearing costs the map's bucket count even when it is empty, and this
+    // runs for every line that a LOAD stores.
+    for (auto &c : skip_cache)
+      if (!c.empty()) c.clear();
     gosub_sp = loop_sp = num_arg_sp = str_arg_sp = 0;
     on_error_handler.enabled = 0;
     on_error_handler.resume_line = nullptr;
@@ -418,6 +428,11 @@ private:
   struct skip_t { uint32_t *line, *token; };
   std::unordered_map<const uint32_t *, skip_t> skip_cache[3];
   bool line_index_valid = false;
+  // Word offsets of the store's end mark and of its last line (-1: the
+  // store is empty), found by program_end and kept by inslist when it
+  // appends; store_end is -1 while unknown, so every other change of the
+  // store only has to call program_changed.
+  int32_t store_end = -1, store_last = -1;
 public:
   bool changes_seen = false;  // set by program_changed
   // Counted up by every change of the program (program_changed) and every

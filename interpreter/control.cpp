@@ -568,6 +568,7 @@ void Basic::iexec() {
 
 void Basic::initialize_label_pointers() {
   for (int32_t i = 0; i < labels_count; i++) labels[i].line = labels[i].token = nullptr;
+  positions_set = true;
   if (!program || program_size <= 0) return;
   for (uint32_t *lp = program; *lp; lp += *lp) {
     for (uint32_t *p = lp + 3; *p != TOK_EOL;) {
@@ -593,6 +594,7 @@ void Basic::initialize_label_pointers() {
 
 void Basic::initialize_proc_pointers() {
   for (int32_t i = 0; i < procs_count; i++) procs[i].line = procs[i].token = nullptr;
+  positions_set = true;
   program_may_call = false;
   if (!program || program_size <= 0) return;
   for (uint32_t *lp = program; *lp; lp += *lp) {

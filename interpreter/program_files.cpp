@@ -131,9 +131,7 @@ bool Basic::load_text(const char *fname, uint8_t newmode, encoding_t enc) {
 // that reads cleanly replaces or extends the program.
 bool Basic::loadPrgText(const char *fname, uint8_t newmode, encoding_t enc) {
   load_error = 0;
-  cont_pos.line = cont_pos.token = nullptr;
-  for (int32_t i = 0; i < procs_count; i++) procs[i].line = procs[i].token = nullptr;
-  for (int32_t i = 0; i < labels_count; i++) labels[i].line = labels[i].token = nullptr;
+  clear_positions();
   if (enc > PETASCII) {
     err = ERR_NOT_SUPPORTED;
     err_expected = "conversion not implemented";
