@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <vector>
 #include <unordered_map>
 #include "BString.h"
@@ -170,7 +171,8 @@ public:
   void enterLine();
 
   // Tokeniser and lister.
-  int toktoi(bool program_mode = true);
+  // Tokenises text (lbuf when none is given) into icode_buf.
+  int toktoi(bool program_mode = true, const char *text = nullptr);
   int putlist(uint32_t *ip, uint8_t devno = 0);
   void recalc_indent();
 
@@ -207,12 +209,19 @@ public:
   }
 
   // Program text files.
-  bool loadPrgText(const char *fname, uint8_t newmode = 0, encoding_t enc = UTF8);
-  void transcodeLineToUTF8(char *line, encoding_t enc);
+  // Returns true when the load failed; then the program is as it was.  A
+  // start line that the loaded program would not hold fails the load too.
+  bool loadPrgText(const char *fname, uint8_t newmode = 0, encoding_t enc = UTF8,
+                   uint32_t start_line = 0);
+  void transcodeLineToUTF8(std::string &line, encoding_t enc);
   uint8_t do_save(const char *fname);
   bool ilrun();
   BString getParamFname();
-  bool load_text(const char *fname, uint8_t newmode, encoding_t enc);
+  // Stores one line of a program file; prev is the number of the line
+  // before it, which a line without a number of its own follows.  Returns
+  // false with err set when the line cannot be stored; the text of a line
+  // that does not tokenise is printed.
+  bool load_line(std::string &text, encoding_t enc, uint32_t &prev);
   uint8_t load_error = 0;  // the error of the last failed load
 
   // Expressions.

@@ -73,24 +73,61 @@ TEST(ProgramFiles, BadFilesLeaveTheProgram) {
   write("binary.bas", std::string("\0\0\x01\x02", 4));
   write("one.bas", "x");
   write("bad.bas", "10 PRINT 1\n20 PRINT %\n30 PRINT 3\n");
-  write("long.bas", "10 PRINT \"" + std::string(300, 'x') + "\"\n");
+  write("long.bas", "10 PRINT \"" + std::string(20000, 'x') + "\"\n");
+  std::string wide = "10 PRINT \"" + std::string(300, 'x') + "\"";
+  write("wide.bas", wide + "\n");
   struct { const char *cmd, *report; } cases[] = {
     {"LOAD \"binary.bas\"", "Not supported\nOK\n"},
     {"LOAD \"one.bas\"", "File read error\nOK\n"},
     {"LOAD \"missing.bas\"", "File open error\nOK\n"},
     {"LOAD 5", "Syntax error (expected file name)\nOK\n"},
     {"LOAD \"bad.bas\"", "20 PRINT %\nSyntax error\nOK\n"},
-    // The report of a line that cannot be stored comes at once, then the
-    // command's own report.
-    {"LOAD \"long.bas\"", "Line too long\nOK\nOK\n"},
+    // A line that cannot be stored is reported once, as the command's
+    // error.
+    {"LOAD \"long.bas\"", "Line too long\nOK\n"},
   };
   for (auto &c : cases) {
     EXPECT_EQ(s.run(c.cmd), c.report) << c.cmd;
     EXPECT_EQ(s.run("LIST"), "10 PRINT \"kept\"\nOK\n") << c.cmd;
   }
+  // A line that is longer than the store can hold: its text, the
+  // tokeniser's report, one OK.
+  std::string out = s.run("LOAD \"wide.bas\"");
+  EXPECT_EQ(out.compare(0, 10, wide, 0, 10), 0) << out;
+  EXPECT_EQ(out.substr(out.size() - 22), "\nIcode buffer full\nOK\n") << out;
+  EXPECT_EQ(s.run("LIST"), "10 PRINT \"kept\"\nOK\n");
   write("garbage.bas", "\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe\x00\x01");
   s.run("LOAD \"garbage.bas\"");
   EXPECT_EQ(s.run("LIST"), "10 PRINT \"kept\"\nOK\n");
+  // In a program the failed LOAD is an error of its statement, which the
+  // program can trap.
+  s.type("10 ON ERROR GOTO 30:LOAD \"long.bas\"");
+  s.type("20 END");
+  s.type("30 PRINT RET(0)");
+  EXPECT_EQ(s.run("RUN"), "28\nOK\n");
+}
+
+// Ctrl-C during a long LOAD stops it, and the program stays as it was.
+TEST(ProgramFiles, BreakStopsALoad) {
+  Session s;
+  s.type("10 PRINT \"kept\"");
+  std::string big;
+  for (int i = 0; i < 2000; i++) big += "PRINT " + std::to_string(i) + "\n";
+  write("big.bas", big);
+  key_push(3);
+  EXPECT_EQ(s.run("LOAD \"big.bas\""), "Break\nOK\n");
+  EXPECT_EQ(s.run("LIST"), "10 PRINT \"kept\"\nOK\n");
+  s.run("LOAD \"big.bas\"");
+  EXPECT_EQ(s.run("LIST 2000"), "2000 PRINT 1999\nOK\n");
+}
+
+TEST(ProgramFiles, AnEmptyProgramSavesAndLoads) {
+  Session s;
+  EXPECT_EQ(s.run("SAVE \"empty.bas\""), "OK\n");
+  EXPECT_EQ(read("empty.bas"), "");
+  s.type("10 PRINT 1");
+  EXPECT_EQ(s.run("LOAD \"empty.bas\""), "OK\n");
+  EXPECT_EQ(s.run("LIST"), "OK\n");
 }
 
 TEST(ProgramFiles, SaveFailuresKeepTheFile) {
@@ -118,9 +155,16 @@ TEST(ProgramFiles, Chain) {
   write("next.bas", "10 PRINT \"ten\"\n100 PRINT A\n");
   s.type("10 A=7:CHAIN \"next.bas\",100");
   EXPECT_EQ(s.run("RUN"), "7\nOK\n");
+  // A start line that the file lacks is reported at the CHAIN, whose
+  // program stays.
+  s.run("NEW");
   s.type("10 A=7:CHAIN \"next.bas\",50");
-  EXPECT_EQ(s.run("RUN"), "Undefined line number in 10\n10 PRINT \"ten\"\nOK\n");
-  EXPECT_EQ(s.run("LIST"), "10 PRINT \"ten\"\n100 PRINT A\nOK\n");
+  EXPECT_EQ(s.run("RUN"), "Undefined line number in 10\n10 A=7:CHAIN \"next.bas\",50\nOK                        ^\n");
+  EXPECT_EQ(s.run("LIST"), "10 A=7:CHAIN \"next.bas\",50\nOK\n");
+  // MERGE may start at a line of the program it joins.
+  s.type("10 A=7:MERGE \"next.bas\",50");
+  s.type("50 PRINT \"fifty\"");
+  EXPECT_EQ(s.run("RUN"), "fifty\n7\nOK\n");
 }
 
 TEST(ProgramFiles, LoadAndRunFromFiles) {
