@@ -174,6 +174,9 @@ public:
   // Tokenises text (lbuf when none is given) into icode_buf.
   int toktoi(bool program_mode = true, const char *text = nullptr);
   int putlist(uint32_t *ip, uint8_t devno = 0);
+  void listed_start(const uint32_t *p, char *out, size_t size);
+  bool blank_keeps_apart(token_t t, int last, const uint32_t *np);
+  bool value_blank(token_t t, const uint32_t *p, int size);
   void recalc_indent();
 
   // Program store.

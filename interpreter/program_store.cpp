@@ -206,7 +206,8 @@ void Basic::ilist(uint8_t devno, BString *search, bool show_lines) {
   uint32_t start, end;
   if (!get_range(start, end)) return;
   int fg = con ? con->fg_color : 1, bg = con ? con->bg_color : 0;
-  for (uint32_t *lp = getlp(start); *lp && lp[1] <= end; lp += *lp) {
+  uint32_t prev = 0;
+  for (uint32_t *lp = getlp(start); *lp && lp[1] <= end; prev = lp[1], lp += *lp) {
     if (search) {
       tbuf_reset();
       putlinenum(lp[1], 3);
@@ -216,7 +217,12 @@ void Basic::ilist(uint8_t devno, BString *search, bool show_lines) {
       if (err) break;
       if (!strstr(tbuf, search->c_str() ? search->c_str() : "")) continue;
     }
-    if (show_lines) {
+    // A listing without numbers still numbers a line that would read back
+    // as another one: one that does not follow the line before it, or
+    // whose text starts with a number.
+    uint32_t *first = lp + 3;
+    while (*first == TOK_IMPLICIT_ENDIF) first++;
+    if (show_lines || lp[1] != prev + 1 || *first == TOK_NUMBER) {
       if (con) con->setColor(3, 0);
       putlinenum(lp[1], devno);
       if (con) con->setColor(1, 0);
