@@ -31,17 +31,17 @@ constexpr size_t READ_PIECE = 4096;
 constexpr unsigned BREAK_CHECK_LINES = 256;
 
 // Reads the next line of the working file whatever its length (the file
-// layer's reader gives a long line in pieces); a line past TEXT_LINE_MAX is
-// kept only in part, enough to be refused.  Returns what ended the line, as
-// sdfiles::readLine does: '\n', 0 for a NUL byte or the end of the file, -1
-// for the end of a last line without a line feed.
+// layer's reader gives a long line in pieces), up to TEXT_LINE_MAX bytes:
+// a longer line fails the load, so the rest of it is not read.  Returns
+// what ended the line, as sdfiles::readLine does: '\n', 0 for a NUL byte or
+// the end of the file, -1 for the end of a last line without a line feed.
 int16_t read_program_line(std::string &line) {
   char piece[READ_PIECE + 1];
   line.clear();
   for (;;) {
     int16_t last = bfs.readLine(piece);
-    if (line.size() < TEXT_LINE_MAX) line.append(piece);
-    if (last <= 0 || last == '\n') return last;
+    line.append(piece);
+    if (last <= 0 || last == '\n' || line.size() >= TEXT_LINE_MAX) return last;
   }
 }
 

@@ -266,7 +266,7 @@ bool expect_round_trip(Session &s, const std::string &what) {
 }
 
 TEST(ProgramFiles, TrickyProgramsSaveAndLoadBack) {
-  const std::string tabs(70, '\t'), wide(232, 'x');
+  const std::string tabs(70, '\t'), wide(235, 'x');
   struct { const char *what; std::string file, typed; } cases[] = {
     {"a comment after a one-line IF",
      "10 IF 1 THEN REM note\n20 IF A THEN PRINT A REM x\n30 IF A GOTO &L REM q\n40 &L IF A THEN B=1 ' c\n"
