@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "session.h"
@@ -303,6 +304,23 @@ TEST(ProgramFiles, TrickyProgramsSaveAndLoadBack) {
     s.typeAll(c.typed);
     expect_round_trip(s, c.what);
   }
+}
+
+// Every program that ships with the sources (examples, benchmarks, golden
+// programs) and loads saves and loads back.
+TEST(ProgramFiles, ShippedProgramsSaveAndLoadBack) {
+  namespace fs = std::filesystem;
+  int loaded = 0;
+  for (const char *dir : {"examples", "bench", "tests"}) {
+    for (auto &e : fs::recursive_directory_iterator(fs::path(QV_SOURCE_DIR) / dir)) {
+      if (e.path().extension() != ".bas") continue;
+      Session s;
+      if (s.run("LOAD \"" + e.path().string() + "\"") != "OK\n") continue;
+      loaded++;
+      expect_round_trip(s, e.path().string());
+    }
+  }
+  EXPECT_GT(loaded, 30);
 }
 
 // Random lines, whatever the tokeniser takes: one SAVE and LOAD gives the
