@@ -218,6 +218,8 @@ public:
                    uint32_t start_line = 0);
   void transcodeLineToUTF8(std::string &line, encoding_t enc);
   uint8_t do_save(const char *fname);
+  // sdfiles::IsText for a program file, by which an empty file is text.
+  static int8_t program_file_kind(const char *path);
   bool ilrun();
   BString getParamFname();
   // Stores one line of a program file; prev is the number of the line

@@ -560,7 +560,7 @@ void Basic::irun_() {
 void Basic::iexec() {
   BString name = getParamFname();
   if (err) return;
-  int8_t r = sdfiles::IsText(name.c_str());
+  int8_t r = program_file_kind(name.c_str());
   if (r < 0) { err = (uint8_t)-r; return; }
   if (r == 0) { err = ERR_FORMAT; err_expected = gettext("not a BASIC program"); return; }
   exec_sub(name.c_str());

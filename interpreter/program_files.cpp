@@ -187,6 +187,14 @@ uint8_t Basic::do_save(const char *fname) {
 
 // Every file name operand comes here.  The host would see a name only up to
 // its first NUL byte, which names another file: such a name is refused.
+int8_t Basic::program_file_kind(const char *path) {
+  int8_t t = sdfiles::IsText(path);
+  // SAVE writes an empty program as an empty file, which loads back as one.
+  struct stat st;
+  if (t == -ERR_FILE_READ && stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) t = 1;
+  return t;
+}
+
 BString Basic::getParamFname() {
   BString s = istrexp();
   if (err) return s;
@@ -215,10 +223,7 @@ bool Basic::ilrun() {
     start_line = (uint32_t)to_int64(v);
     has_start = true;
   }
-  int8_t t = sdfiles::IsText(fname.c_str());
-  // SAVE writes an empty program as an empty file, which loads back as one.
-  struct stat st;
-  if (t == -ERR_FILE_READ && stat(fname.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) t = 1;
+  int8_t t = program_file_kind(fname.c_str());
   if (t < 0) { err = (uint8_t)-t; return false; }
   if (t == 0) { err = ERR_NOT_SUPPORTED; return false; }
   encoding_t enc = UTF8;

@@ -129,6 +129,8 @@ TEST(ProgramFiles, AnEmptyProgramSavesAndLoads) {
   s.type("10 PRINT 1");
   EXPECT_EQ(s.run("LOAD \"empty.bas\""), "OK\n");
   EXPECT_EQ(s.run("LIST"), "OK\n");
+  s.type("10 EXEC \"empty.bas\":PRINT \"after\"");
+  EXPECT_EQ(s.run("RUN"), "after\nOK\n");
 }
 
 TEST(ProgramFiles, SaveFailuresKeepTheFile) {
