@@ -38,29 +38,49 @@ int32_t to_int32(double d) {
   return (int32_t)d;
 }
 
+static std::string name_key(const char *name) {
+  std::string k(name);
+  for (char &c : k) c = (char)toupper((unsigned char)c);
+  return k;
+}
+
 int VarNames::assign(const char *name, bool in_program) {
-  for (uint32_t i = 0; i < count; i++) {
-    if (strcasecmp(names[i], name) == 0) {
-      if (in_program && program_count <= i) program_count = i + 1;
-      return (int)i;
-    }
+  std::string key = name_key(name);
+  auto found = index.find(key);
+  if (found != index.end()) {
+    uint32_t i = found->second;
+    if (in_program && program_count <= i) program_count = i + 1;
+    return (int)i;
   }
   if (capacity < count + 1) {
-    char **nn = (char **)realloc(names, sizeof(char *) * (count + 1));
+    uint32_t cap = capacity < 16 ? 16 : capacity * 2;
+    char **nn = (char **)realloc(names, sizeof(char *) * cap);
     if (!nn) { err = ERR_OOM; return -1; }
     names = nn;
-    names[count] = nullptr;
-    capacity = count + 1;
+    for (uint32_t i = count; i < cap; i++) names[i] = nullptr;
+    capacity = cap;
   }
   names[count] = strdup(name);
   if (!names[count]) { err = ERR_OOM; return -1; }
+  try {
+    index.emplace(std::move(key), count);
+  } catch (const std::bad_alloc &) {
+    free(names[count]);
+    names[count] = nullptr;
+    err = ERR_OOM;
+    return -1;
+  }
   count++;
   if (in_program) program_count = count;
   return (int)(count - 1);
 }
 
 void VarNames::truncate(uint32_t n) {
-  for (uint32_t i = n; i < count; i++) { free(names[i]); names[i] = nullptr; }
+  for (uint32_t i = n; i < count; i++) {
+    if (names[i]) index.erase(name_key(names[i]));
+    free(names[i]);
+    names[i] = nullptr;
+  }
   if (n < count) count = n;
   if (program_count > count) program_count = count;
 }

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <new>
+#include <string>
 #include <vector>
 #include <unordered_map>
 #include "BString.h"
@@ -98,6 +99,12 @@ public:
   VarNames label_names;
   int32_t labels_count = 0;
   label_t *labels = nullptr;
+  // Whether a procedure or label record may hold a position in the store;
+  // false after clear_positions, so that storing the lines of a long
+  // program does not clear every record for each line.
+  bool positions_set = true;
+  // Forgets cont_pos and the positions of the procedures and labels.
+  void clear_positions();
 
   uint32_t *program = nullptr;
   uint32_t *cur_line = nullptr;
@@ -164,8 +171,12 @@ public:
   void enterLine();
 
   // Tokeniser and lister.
-  int toktoi(bool program_mode = true);
+  // Tokenises text (lbuf when none is given) into icode_buf.
+  int toktoi(bool program_mode = true, const char *text = nullptr);
   int putlist(uint32_t *ip, uint8_t devno = 0);
+  void listed_start(const uint32_t *p, char *out, size_t size);
+  bool blank_keeps_apart(token_t t, int last, const uint32_t *np);
+  bool value_blank(token_t t, const uint32_t *p, int size);
   void recalc_indent();
 
   // Program store.
@@ -185,10 +196,14 @@ public:
   // continue at a position that no longer holds what it did.
   void program_changed() {
     program_generation++;
+    store_end = -1;
     line_index_valid = false;
     program_may_call = true;
     changes_seen = true;
-    for (auto &c : skip_cache) c.clear();
+    // Clearing costs the map's bucket count even when it is empty, and this
+    // runs for every line that a LOAD stores.
+    for (auto &c : skip_cache)
+      if (!c.empty()) c.clear();
     gosub_sp = loop_sp = num_arg_sp = str_arg_sp = 0;
     on_error_handler.enabled = 0;
     on_error_handler.resume_line = nullptr;
@@ -197,12 +212,21 @@ public:
   }
 
   // Program text files.
-  bool loadPrgText(const char *fname, uint8_t newmode = 0, encoding_t enc = UTF8);
-  void transcodeLineToUTF8(char *line, encoding_t enc);
+  // Returns true when the load failed; then the program is as it was.  A
+  // start line that the loaded program would not hold fails the load too.
+  bool loadPrgText(const char *fname, uint8_t newmode = 0, encoding_t enc = UTF8,
+                   uint32_t start_line = 0);
+  void transcodeLineToUTF8(std::string &line, encoding_t enc);
   uint8_t do_save(const char *fname);
+  // sdfiles::IsText for a program file, by which an empty file is text.
+  static int8_t program_file_kind(const char *path);
   bool ilrun();
   BString getParamFname();
-  bool load_text(const char *fname, uint8_t newmode, encoding_t enc);
+  // Stores one line of a program file; prev is the number of the line
+  // before it, which a line without a number of its own follows.  Returns
+  // false with err set when the line cannot be stored; the text of a line
+  // that does not tokenise is printed.
+  bool load_line(std::string &text, encoding_t enc, uint32_t &prev);
   uint8_t load_error = 0;  // the error of the last failed load
 
   // Expressions.
@@ -418,6 +442,11 @@ private:
   struct skip_t { uint32_t *line, *token; };
   std::unordered_map<const uint32_t *, skip_t> skip_cache[3];
   bool line_index_valid = false;
+  // Word offsets of the store's end mark and of its last line (-1: the
+  // store is empty), found by program_end and kept by inslist when it
+  // appends; store_end is -1 while unknown, so every other change of the
+  // store only has to call program_changed.
+  int32_t store_end = -1, store_last = -1;
 public:
   bool changes_seen = false;  // set by program_changed
   // Counted up by every change of the program (program_changed) and every

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include "BString.h"
 #include "error.h"
 
@@ -13,13 +15,16 @@ struct VarNames {
   uint32_t program_count = 0;
   uint32_t capacity = 0;
   char **names = nullptr;
+  // The index of each name by its upper-case form, so that tokenising a
+  // long program does not compare every name it meets with all the others.
+  std::unordered_map<std::string, uint32_t> index;
 
   // The index of name (added when new), or -1 with error 39.
   int assign(const char *name, bool in_program);
   const char *name(uint32_t i) const { return i < count && names[i] ? names[i] : "?"; }
   // Frees the names from index n up.
   void truncate(uint32_t n);
-  void clear() { truncate(0); free(names); names = nullptr; capacity = 0; program_count = 0; }
+  void clear() { truncate(0); free(names); names = nullptr; capacity = 0; program_count = 0; index.clear(); }
   ~VarNames() { clear(); }
 };
 

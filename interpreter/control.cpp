@@ -560,7 +560,7 @@ void Basic::irun_() {
 void Basic::iexec() {
   BString name = getParamFname();
   if (err) return;
-  int8_t r = sdfiles::IsText(name.c_str());
+  int8_t r = program_file_kind(name.c_str());
   if (r < 0) { err = (uint8_t)-r; return; }
   if (r == 0) { err = ERR_FORMAT; err_expected = gettext("not a BASIC program"); return; }
   exec_sub(name.c_str());
@@ -568,6 +568,7 @@ void Basic::iexec() {
 
 void Basic::initialize_label_pointers() {
   for (int32_t i = 0; i < labels_count; i++) labels[i].line = labels[i].token = nullptr;
+  positions_set = true;
   if (!program || program_size <= 0) return;
   for (uint32_t *lp = program; *lp; lp += *lp) {
     for (uint32_t *p = lp + 3; *p != TOK_EOL;) {
@@ -593,6 +594,7 @@ void Basic::initialize_label_pointers() {
 
 void Basic::initialize_proc_pointers() {
   for (int32_t i = 0; i < procs_count; i++) procs[i].line = procs[i].token = nullptr;
+  positions_set = true;
   program_may_call = false;
   if (!program || program_size <= 0) return;
   for (uint32_t *lp = program; *lp; lp += *lp) {

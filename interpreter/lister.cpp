@@ -49,6 +49,21 @@ static bool is_hex_digit(int c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// Bytes of a comment or string: each well-formed UTF-8 sequence as its
+// character, any other byte as it is, so that a file written from the
+// listing holds the stored bytes.  Returns the byte after the sequence at s.
+static const char *put_text_char(const char *s, const char *end, uint8_t devno) {
+  int32_t cp;
+  const char *next = utf8codepoint(s, &cp);
+  if (next > end) next = end;
+  if (utf8nvalid(s, (size_t)(next - s))) {
+    c_putbyte((unsigned char)*s, devno);
+    return s + 1;
+  }
+  c_putch(cp, devno);
+  return next;
+}
+
 // The text of a string literal, written so that the tokeniser reads back
 // the same bytes: control codes and raw double quotes as \x escapes (six
 // digits when a hex digit follows, so the next character is not taken in),
@@ -64,6 +79,11 @@ static void put_string_body(const uint32_t *p, uint32_t n, uint8_t devno) {
     if (*s == 0) { cp = 0; next = s + 1; }
     else next = utf8codepoint(s, &cp);
     if (next > end) next = end;
+    if (*s && utf8nvalid(s, (size_t)(next - s))) {
+      // Not UTF-8: the byte as it is, which the tokeniser stores as it is.
+      s = put_text_char(s, end, devno);
+      continue;
+    }
     int following = next < end ? (unsigned char)*next : 0;
     if (cp < 0x20 || cp == '"') {
       char b[16];
@@ -87,7 +107,81 @@ static void put_comment(const uint32_t *p, uint32_t n, uint8_t devno) {
   char text[SIZE_IBUF + 1];
   for (uint32_t i = 0; i < n; i++) text[i] = (char)p[i];
   text[n] = 0;
-  c_puts(text, devno);
+  for (const char *s = text, *end = text + n; s < end;) s = put_text_char(s, end, devno);
+}
+
+static bool ident_char(int c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// The token listed after the one at p: implicit END IF tokens list as
+// nothing.
+static const uint32_t *shown_after(const uint32_t *p) {
+  while (*p == TOK_IMPLICIT_ENDIF) p++;
+  return p;
+}
+
+// The start of the text that the lister writes for the token at p, enough
+// to tell whether it would run on into the text before it.
+void Basic::listed_start(const uint32_t *p, char *out, size_t size) {
+  const char *text = "";
+  char sigil[2] = {0, 0};
+  switch (*p) {
+  case TOK_NUMBER: text = "0"; break;
+  case TOK_HEXNUM: text = "$"; break;
+  case TOK_STRING: text = "\""; break;
+  case TOK_NATIVE_CALL: text = "|"; break;
+  case TOK_NUMVAR: text = nvar_names.name(p[1]); break;
+  case TOK_STRVAR: text = svar_names.name(p[1]); break;
+  case TOK_NUMARRAY: text = num_arr_names.name(p[1]); break;
+  case TOK_STRARRAY: text = str_arr_names.name(p[1]); break;
+  case TOK_LOCAL_NUMVAR: case TOK_LOCAL_STRVAR: sigil[0] = '@'; break;
+  case TOK_NUMLIST: case TOK_STRLIST: case TOK_NUMLIST_REF: case TOK_STRLIST_REF: sigil[0] = '~'; break;
+  case TOK_EOL: break;
+  default:
+    if (*p < kwtbl.size() && kwtbl[*p]) text = kwtbl[*p];
+    break;
+  }
+  snprintf(out, size, "%s%s", sigil, text);
+}
+
+// Whether a blank must stand between the token t, whose text ends in the
+// character last, and the token at np, so that the two read back as they
+// are: a word would run on into the next word or number, "$" into hex
+// digits, a variable into "(" (which makes an array), or an operator into
+// a longer one ("<" and ">" into "<>").
+bool Basic::blank_keeps_apart(token_t t, int last, const uint32_t *np) {
+  char next[40];
+  listed_start(np, next, sizeof next);
+  if (!next[0]) return false;
+  if (ident_char(last) && (ident_char((unsigned char)next[0]) || next[0] == '$')) return true;
+  // A sigil without a name would take the next word as its name.
+  if ((last == '~' || last == '@' || last == '&') && ident_char((unsigned char)next[0])) return true;
+  if (t == I_DOLLAR && is_hex_digit((unsigned char)next[0])) return true;
+  if (*np == I_OPENPAR &&
+      (t == TOK_NUMVAR || t == TOK_STRVAR || t == TOK_LOCAL_NUMVAR || t == TOK_LOCAL_STRVAR ||
+       t == TOK_NUMLIST_REF || t == TOK_STRLIST_REF))
+    return true;
+  if (t < kwtbl.size() && kwtbl[t]) {
+    char joined[80];
+    snprintf(joined, sizeof joined, "%s%s", kwtbl[t], next);
+    int k = lookup(joined);
+    if (k >= 0 && (token_t)k != t && strlen(kwtbl[k]) > strlen(kwtbl[t])) return true;
+  }
+  return false;
+}
+
+// Whether a blank follows the value token t at p, of size words.
+bool Basic::value_blank(token_t t, const uint32_t *p, int size) {
+  const uint32_t *np = shown_after(p + size);
+  if (!tight_after_value(*np)) return true;
+  // What the value ends in: "$", a letter or digit, or the sigil of a
+  // local or list whose name is empty.
+  int last = 'A';
+  if (t == TOK_STRVAR || t == TOK_LOCAL_STRVAR || t == TOK_STRLIST_REF) last = '$';
+  else if (t == TOK_LOCAL_NUMVAR && !*nvar_names.name(p[1])) last = '@';
+  else if (t == TOK_NUMLIST_REF && !*num_lst_names.name(p[1])) last = '~';
+  return blank_keeps_apart(t, last, np);
 }
 
 int Basic::putlist(uint32_t *ip, uint8_t devno) {
@@ -107,14 +201,28 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
       set_colour(t == I_LABEL ? COL_NAME : is_word ? COL_KEYWORD : COL_OPERATOR);
       c_puts(kwtbl[t], devno);
       set_colour(COL_TEXT);
+      int last = kwtbl[t][strlen(kwtbl[t]) - 1];
       if (names_proc) {
         c_putch(' ', devno);
         set_colour(COL_NAME);
-        c_puts(proc_names.name(p[1]), devno);
+        const char *name = proc_names.name(p[1]);
+        c_puts(name, devno);
         set_colour(COL_TEXT);
+        last = *name ? name[strlen(name) - 1] : ' ';
       }
       if (t == I_APOST || t == I_REM || t == TOK_HASH_LINE) {
         if (t == I_REM) c_putch(' ', devno);
+        if (t == TOK_HASH_LINE) {
+          // "#" and a comment that starts with REQUIRE would read back as
+          // another keyword.
+          char joined[40];
+          uint32_t n = p[1] < sizeof joined - 2 ? p[1] : sizeof joined - 2;
+          joined[0] = '#';
+          for (uint32_t i = 0; i < n; i++) joined[i + 1] = (char)p[2 + i];
+          joined[n + 1] = 0;
+          int k = lookup(joined);
+          if (k >= 0 && k != I_HASH) c_putch(' ', devno);
+        }
         set_colour(COL_COMMENT);
         put_comment(p + 2, p[1], devno);
         set_colour(COL_TEXT);
@@ -122,12 +230,15 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
       }
       if (t == I_LABEL) {
         set_colour(COL_NAME);
-        c_puts(label_names.name(p[1]), devno);
+        const char *name = label_names.name(p[1]);
+        c_puts(name, devno);
         set_colour(COL_TEXT);
         // A blank keeps the name apart from a following word or value.
-        if (!tight_after_value(p[2])) c_putch(' ', devno);
+        const uint32_t *np = shown_after(p + 2);
+        if (!tight_after_value(*np) || blank_keeps_apart(TOK_NONE, *name ? name[strlen(name) - 1] : '&', np))
+          c_putch(' ', devno);
       } else {
-        uint32_t *np = p + size;
+        const uint32_t *np = shown_after(p + size);
         token_t n = *np;
         if ((t == I_COMMA || t == I_GOSUB || t == I_GOTO || t == I_RESTORE) && p[1] == I_LABEL)
           n = I_LABEL, np = p + 1;
@@ -141,6 +252,7 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
         else if (sstyle(t, tight_keywords, sizeof tight_keywords / sizeof *tight_keywords))
           blank = sstyle(n, spaced_words, sizeof spaced_words / sizeof *spaced_words);
         if (t == I_COLON) blank = false;
+        if (!blank) blank = blank_keeps_apart(names_proc ? TOK_NONE : t, last, np);
         if (blank) c_putch(' ', devno);
         if (np == p + 1) {
           // GOTO &label and friends: the label is listed as its own token.
@@ -155,7 +267,7 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
         set_colour(COL_NUMBER);
         c_puts(b, devno);
         set_colour(COL_TEXT);
-        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        if (value_blank(t, p, size)) c_putch(' ', devno);
         break;
       }
       case TOK_HEXNUM: {
@@ -165,7 +277,7 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
         set_colour(COL_NUMBER);
         c_puts(b, devno);
         set_colour(COL_TEXT);
-        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        if (value_blank(t, p, size)) c_putch(' ', devno);
         break;
       }
       case TOK_NUMVAR: case TOK_STRVAR:
@@ -173,7 +285,7 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
         c_puts((t == TOK_NUMVAR ? nvar_names : svar_names).name(p[1]), devno);
         if (t == TOK_STRVAR) c_putch('$', devno);
         set_colour(COL_TEXT);
-        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        if (value_blank(t, p, size)) c_putch(' ', devno);
         break;
       case TOK_LOCAL_NUMVAR: case TOK_LOCAL_STRVAR:
         set_colour(COL_LOCAL);
@@ -181,14 +293,14 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
         c_puts((t == TOK_LOCAL_NUMVAR ? nvar_names : svar_names).name(p[1]), devno);
         if (t == TOK_LOCAL_STRVAR) c_putch('$', devno);
         set_colour(COL_TEXT);
-        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        if (value_blank(t, p, size)) c_putch(' ', devno);
         break;
       case TOK_NATIVE_CALL: {
         uint64_t a = (uint64_t)p[1] | ((uint64_t)p[2] << 32);
         const char *n = get_name((void *)(uintptr_t)a);
         c_putch('|', devno);
         c_puts(n ? n : "?", devno);
-        if (!tight_after_value(p[size])) c_putch(' ', devno);
+        if (value_blank(t, p, size)) c_putch(' ', devno);
         break;
       }
       case TOK_NUMARRAY: case TOK_NUMLIST:
@@ -212,6 +324,7 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
         c_puts((t == TOK_NUMLIST_REF ? num_lst_names : str_lst_names).name(p[1]), devno);
         if (t == TOK_STRLIST_REF) c_putch('$', devno);
         set_colour(COL_TEXT);
+        if (value_blank(t, p, size)) c_putch(' ', devno);
         break;
       case TOK_IMPLICIT_ENDIF:
         break;
@@ -221,7 +334,7 @@ int Basic::putlist(uint32_t *ip, uint8_t devno) {
         put_string_body(p + 2, p[1], devno);
         c_putch('"', devno);
         set_colour(COL_TEXT);
-        token_t n = p[size];
+        token_t n = *shown_after(p + size);
         if (n == I_AS || n == I_ELSE || n == I_FOR || n == I_THEN || n == I_TO || n == TOK_NUMVAR)
           c_putch(' ', devno);
         break;

@@ -26,22 +26,10 @@ void tbuf_reset() {
   memset(tbuf, 0, sizeof tbuf);
 }
 
-void c_putch(int c, uint8_t devno) {
-  char enc[4];
-  char *end;
-  if (devno == 0) dev0_column++;
-  if (devno == 0 && redirect_output_file < 0) {
-    screen_putch(c, false);
-    return;
-  }
-  if (devno == 2) {
-    sc0.gputch((uint32_t)c);
-    return;
-  }
-  end = utf8catcodepoint(enc, c, sizeof enc);
-  if (!end) return;
-  if (c == 0) end = enc + 1;
-  for (char *p = enc; p < end; p++) {
+// Bytes to the devices that take bytes: the redirected output file, the
+// host's standard output, tbuf and the working file.
+static void put_bytes(const char *p, const char *end, uint8_t devno) {
+  for (; p < end; p++) {
     switch (devno) {
     case 0: {
       FILE *f = user_files[redirect_output_file].f;
@@ -60,6 +48,35 @@ void c_putch(int c, uint8_t devno) {
       break;
     }
   }
+}
+
+void c_putch(int c, uint8_t devno) {
+  char enc[4];
+  char *end;
+  if (devno == 0) dev0_column++;
+  if (devno == 0 && redirect_output_file < 0) {
+    screen_putch(c, false);
+    return;
+  }
+  if (devno == 2) {
+    sc0.gputch((uint32_t)c);
+    return;
+  }
+  end = utf8catcodepoint(enc, c, sizeof enc);
+  if (!end) return;
+  if (c == 0) end = enc + 1;
+  put_bytes(enc, end, devno);
+}
+
+void c_putbyte(uint8_t b, uint8_t devno) {
+  if (devno == 0) dev0_column++;
+  if ((devno == 0 && redirect_output_file < 0) || devno == 2) {
+    c_putch(b, devno);
+    if (devno == 0) dev0_column--;
+    return;
+  }
+  char c = (char)b;
+  put_bytes(&c, &c + 1, devno);
 }
 
 void newline(uint8_t devno) {

@@ -8,6 +8,10 @@
 extern int32_t tbuf_pos;
 
 void c_putch(int c, uint8_t devno = 0);
+// One byte as it is where the device takes bytes (a byte that is no UTF-8
+// of its own stays that byte in a file); the screen shows the character of
+// the same number.
+void c_putbyte(uint8_t b, uint8_t devno = 0);
 void c_puts(const char *s, uint8_t devno = 0);
 void c_puts_P(const char *s, uint8_t devno = 0);
 int c_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,7 +1,12 @@
 // Program text files: LOAD, MERGE, CHAIN, RUN with a file, and SAVE.
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 #include "basic.h"
+#include "console.h"
+#include "events.h"
 #include "charsets.h"
 #include "output.h"
 #include "utf8.h"
@@ -10,7 +15,48 @@
 
 #define MAX_PATH_LEN 1024
 
-void Basic::transcodeLineToUTF8(char *line, encoding_t enc) {
+namespace {
+
+// The longest program line that LOAD takes, in bytes.  A stored line lists
+// as a few bytes for each word of its code, at most about twenty (a keyword
+// with its blanks, half a name of 30 letters, one escaped byte of a string:
+// a line's code has at most 256 words), so whatever the store holds saves
+// as lines shorter than this and loads back.
+constexpr size_t TEXT_LINE_MAX = 64 * SIZE_IBUF;
+
+// The file layer reads at most this many bytes of a line at a time.
+constexpr size_t READ_PIECE = 4096;
+
+// Lines between two looks at the key queue while a program file is read.
+constexpr unsigned BREAK_CHECK_LINES = 256;
+
+// Reads the next line of the working file whatever its length (the file
+// layer's reader gives a long line in pieces), up to TEXT_LINE_MAX bytes:
+// a longer line fails the load, so the rest of it is not read.  Returns
+// what ended the line, as sdfiles::readLine does: '\n', 0 for a NUL byte or
+// the end of the file, -1 for the end of a last line without a line feed.
+int16_t read_program_line(std::string &line) {
+  char piece[READ_PIECE + 1];
+  line.clear();
+  for (;;) {
+    int16_t last = bfs.readLine(piece);
+    line.append(piece);
+    if (last <= 0 || last == '\n' || line.size() >= TEXT_LINE_MAX) return last;
+  }
+}
+
+// Whether Ctrl-C is waiting, which it then takes from the queue (and sets
+// err), as the run loop does between statements.
+bool break_pressed() {
+  process_events_poll();
+  if (!ps2available() || !process_hotkeys(ps2peek(), false)) return false;
+  err_expected = nullptr;
+  return true;
+}
+
+}  // namespace
+
+void Basic::transcodeLineToUTF8(std::string &line, encoding_t enc) {
   const uint32_t *table;
   switch (enc) {
   case CP437: table = cp437_to_utf8; break;
@@ -21,12 +67,9 @@ void Basic::transcodeLineToUTF8(char *line, encoding_t enc) {
     err_expected = "conversion not implemented";
     return;
   }
-  char copy[SIZE_LINE];
-  strncpy(copy, line, SIZE_LINE - 1);
-  copy[SIZE_LINE - 1] = 0;
-  memset(line, 0, SIZE_LINE);
-  size_t pos = 0;
-  for (const char *s = copy; *s;) {
+  std::string out;
+  out.reserve(line.size() * 2);
+  for (const char *s = line.c_str(); *s;) {
     unsigned char b = (unsigned char)*s++;
     if (b == '\\' && *s == 'x') {
       s++;
@@ -34,119 +77,104 @@ void Basic::transcodeLineToUTF8(char *line, encoding_t enc) {
       while (isxdigit((unsigned char)*s)) v = v * 16 + hex2value(*s++);
       b = (unsigned char)v;
     }
-    uint32_t cp = table[b];
-    size_t n = utf8codepointsize((int32_t)cp);
-    if (pos + n + 1 > SIZE_LINE) break;
-    utf8catcodepoint(line + pos, (int32_t)cp, n);
-    pos += n;
+    char u[8];
+    char *e = utf8catcodepoint(u, (int32_t)table[b], sizeof u);
+    if (e) out.append(u, e - u);
   }
+  line.swap(out);
 }
 
-// Reads the file's lines into the store.  Returns true on failure.
-bool Basic::load_text(const char *fname, uint8_t newmode, encoding_t enc) {
-  static char line[4097];
-  if (bfs.tmpOpen(fname, 0)) { err = ERR_FILE_OPEN; return true; }
-  if (newmode != 2) {
-    inew(newmode);
-    numbered_program = 0;
+bool Basic::load_line(std::string &text, encoding_t enc, uint32_t &prev) {
+  if (enc != UTF8) {
+    transcodeLineToUTF8(text, enc);
+    if (err) return false;
   }
-  bool failed = false;
-  uint32_t prev = 0;
-  for (;;) {
-    int16_t last = bfs.readLine(line);
-    size_t len = strlen(line);
-    bool reported = false;
-    if (len >= SIZE_LINE) {
-      // The line buffer holds 255 bytes; a longer line cannot be stored.
-      err = ERR_LONG;
-      reported = true;
-    } else {
-      memcpy(lbuf, line, len + 1);
-      if (enc != UTF8) transcodeLineToUTF8(lbuf, enc);
-      const char *s = lbuf;
-      while (*s == ' ') s++;
-      if (!*s && !err) {
-        // A blank line takes the next number but stores nothing, so that a
-        // MERGE of blank lines deletes no line of the program.
-        prev++;
-        if (last <= 0 && (last < 0 || feof(bfs.tfile))) break;
-        continue;
-      }
-      if (isdigit((unsigned char)*s)) {
-        numbered_program = 1;
-      } else if (!err) {
-        size_t l = strlen(lbuf);
-        if (l >= 245) {
-          err = ERR_LONG;
-          reported = true;
-        } else {
-          memmove(lbuf + 11, lbuf, l + 1);
-          char num[12];
-          int n = snprintf(num, sizeof num, "%u", prev + 1);
-          memset(lbuf, ' ', 11);
-          memcpy(lbuf, num, n);
-        }
-      }
-    }
-    if (!reported) {
-      tlimR(lbuf);
-      int words = err ? 0 : toktoi(true);
-      if (err) {
-        c_puts(lbuf);
-        newline();
-        load_error = err;
-        failed = true;
-        break;
-      }
-      if (icode_buf[0] != TOK_NUMBER) {
-        err = ERR_SYNTAX;
-        err_expected = gettext("invalid program line");
-        reported = true;
-      } else {
-        icode_buf[0] = (uint32_t)words;
-        inslist();
-        if (err) reported = true;
-        else prev = icode_buf[1];
-      }
-    }
-    if (reported) {
-      load_error = err;
-      error(1);
-      failed = true;
-      break;
-    }
-    if (last < 0 || last == 0) {
-      if (last == 0 && !feof(bfs.tfile)) continue;  // a NUL byte ended the line
-      break;
-    }
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    // A blank line takes the next number but stores nothing, so that a
+    // MERGE of blank lines deletes no line of the program.
+    prev++;
+    return true;
   }
-  indent_level = 0;
-  recalc_indent();
-  bfs.tmpClose();
-  return failed;
+  if (isdigit((unsigned char)text[first])) {
+    numbered_program = 1;
+  } else {
+    char num[12];
+    snprintf(num, sizeof num, "%-11u", prev + 1);
+    text.insert(0, num, 11);
+  }
+  if (text.size() >= TEXT_LINE_MAX) { err = ERR_LONG; return false; }
+  text.resize(strlen(tlimR(&text[0])));
+  int words = toktoi(true, text.c_str());
+  if (!err && icode_buf[0] != TOK_NUMBER) {
+    err = ERR_SYNTAX;
+    err_expected = gettext("invalid program line");
+  }
+  if (err) {
+    c_puts(text.c_str());
+    newline();
+    return false;
+  }
+  icode_buf[0] = (uint32_t)words;
+  inslist();
+  if (err) return false;
+  prev = icode_buf[1];
+  return true;
 }
 
-// A load that fails part way must leave the old program: the file is read
-// into a scratch interpreter first, which reports any fault, and only a file
-// that reads cleanly replaces or extends the program.
-bool Basic::loadPrgText(const char *fname, uint8_t newmode, encoding_t enc) {
+// A load that fails part way must leave the old program: the lines go into
+// a scratch interpreter first, which reports any fault, and only a file
+// that reads cleanly (and holds start_line, when one is given) replaces or
+// extends the program.  The lines are kept on the way, so that the file is
+// read once.
+bool Basic::loadPrgText(const char *fname, uint8_t newmode, encoding_t enc, uint32_t start_line) {
   load_error = 0;
-  cont_pos.line = cont_pos.token = nullptr;
-  for (int32_t i = 0; i < procs_count; i++) procs[i].line = procs[i].token = nullptr;
-  for (int32_t i = 0; i < labels_count; i++) labels[i].line = labels[i].token = nullptr;
+  clear_positions();
   if (enc > PETASCII) {
     err = ERR_NOT_SUPPORTED;
     err_expected = "conversion not implemented";
     return true;
   }
+  if (bfs.tmpOpen(fname, 0)) { err = ERR_FILE_OPEN; return true; }
   Basic *probe = new (std::nothrow) Basic();
-  if (!probe) { err = ERR_OOM; return true; }
+  if (!probe) {
+    bfs.tmpClose();
+    err = ERR_OOM;
+    return true;
+  }
   probe->cur_line = probe->cur_token = nullptr;
-  bool failed = probe->load_text(fname, 0, enc);
-  load_error = probe->load_error;
+  std::vector<std::string> lines;
+  std::string text;
+  bool failed = false;
+  uint32_t prev = 0;
+  for (unsigned n = 1;; n++) {
+    int16_t last = read_program_line(text);
+    lines.push_back(text);
+    if (!probe->load_line(text, enc, prev)) { failed = true; break; }
+    if (last < 0 || (last == 0 && feof(bfs.tfile))) break;
+    if (n % BREAK_CHECK_LINES == 0 && break_pressed()) { failed = true; break; }
+  }
+  bfs.tmpClose();
+  if (!failed && start_line && !probe->getlpByLineNum(start_line) &&
+      !(newmode == 2 && getlpByLineNum(start_line))) {
+    err = ERR_ULN;
+    failed = true;
+  }
   delete probe;
-  if (failed) return true;
-  return load_text(fname, newmode, enc);
+  if (!failed) {
+    if (newmode != 2) {
+      inew(newmode);
+      numbered_program = 0;
+    }
+    prev = 0;
+    for (std::string &line : lines) {
+      if (!load_line(line, enc, prev)) { failed = true; break; }
+    }
+    indent_level = 0;
+    recalc_indent();
+  }
+  if (failed) load_error = err;
+  return failed;
 }
 
 uint8_t Basic::do_save(const char *fname) {
@@ -159,6 +187,14 @@ uint8_t Basic::do_save(const char *fname) {
 
 // Every file name operand comes here.  The host would see a name only up to
 // its first NUL byte, which names another file: such a name is refused.
+int8_t Basic::program_file_kind(const char *path) {
+  int8_t t = sdfiles::IsText(path);
+  // SAVE writes an empty program as an empty file, which loads back as one.
+  struct stat st;
+  if (t == -ERR_FILE_READ && stat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) t = 1;
+  return t;
+}
+
 BString Basic::getParamFname() {
   BString s = istrexp();
   if (err) return s;
@@ -187,7 +223,7 @@ bool Basic::ilrun() {
     start_line = (uint32_t)to_int64(v);
     has_start = true;
   }
-  int8_t t = sdfiles::IsText(fname.c_str());
+  int8_t t = program_file_kind(fname.c_str());
   if (t < 0) { err = (uint8_t)-t; return false; }
   if (t == 0) { err = ERR_NOT_SUPPORTED; return false; }
   encoding_t enc = UTF8;
@@ -198,7 +234,7 @@ bool Basic::ilrun() {
     if (n < 0 || n > 5) { E_VALUE(0, 5); return false; }
     enc = (encoding_t)(n + 1);
   }
-  if (loadPrgText(fname.c_str(), level, enc)) return false;
+  if (loadPrgText(fname.c_str(), level, enc, has_start ? start_line : 0)) return false;
   if (err) return false;
   if (has_start && start_line) {
     uint32_t *lp = getlp(start_line);

@@ -14,16 +14,20 @@
 
 int32_t Basic::list_free() {
   if (!program || program_size <= 0) return 0;
-  uint32_t *lp = program;
-  while (*lp) lp += *lp;
-  return program_size - (int32_t)(lp - program) - 1;
+  return program_size - (int32_t)(program_end() - program) - 1;
 }
 
 uint32_t *Basic::program_end() {
   static uint32_t empty_store = 0;
   if (!program || program_size <= 0) return &empty_store;
-  uint32_t *lp = program;
-  while (*lp) lp += *lp;
+  if (store_end >= 0) return program + store_end;
+  uint32_t *lp = program, *last = nullptr;
+  while (*lp) {
+    last = lp;
+    lp += *lp;
+  }
+  store_end = (int32_t)(lp - program);
+  store_last = last ? (int32_t)(last - program) : -1;
   return lp;
 }
 
@@ -54,17 +58,22 @@ uint32_t *Basic::jump_line(uint32_t lineno) {
   return it == line_index.end() ? nullptr : program + it->second;
 }
 
-static void clear_positions(Basic *b) {
-  b->cont_pos.line = b->cont_pos.token = nullptr;
-  for (int32_t i = 0; i < b->procs_count; i++) { b->procs[i].line = nullptr; b->procs[i].token = nullptr; }
-  for (int32_t i = 0; i < b->labels_count; i++) { b->labels[i].line = nullptr; b->labels[i].token = nullptr; }
+void Basic::clear_positions() {
+  cont_pos.line = cont_pos.token = nullptr;
+  if (!positions_set) return;
+  for (int32_t i = 0; i < procs_count; i++) procs[i].line = procs[i].token = nullptr;
+  for (int32_t i = 0; i < labels_count; i++) labels[i].line = labels[i].token = nullptr;
+  positions_set = false;
 }
 
 void Basic::inslist() {
-  clear_positions(this);
+  clear_positions();
   uint32_t len = icode_buf[0];
   if (list_free() < (int32_t)len) {
+    // The store grows by half its size at least, so that a long program
+    // read line by line is copied only a few times.
     int32_t grow = (int32_t)((len + 127) / 128 * 128);
+    if (grow < program_size / 2) grow = program_size / 2 / 128 * 128;
     uint32_t *np = (uint32_t *)realloc(program, sizeof(uint32_t) * (program_size + grow));
     if (!np) { err = ERR_OOM; return; }
     if (program_size <= 0) np[0] = 0;
@@ -83,8 +92,11 @@ void Basic::inslist() {
   uint32_t lineno = (uint32_t)to_int64(get_number(icode_buf + 1));
   icode_buf[1] = lineno;
   icode_buf[2] = 0x80000000u;
-  uint32_t *lp = getlp(lineno);
   uint32_t *end = program_end();
+  // A line numbered above the last one (every line of a program file in
+  // order) goes to the end without a walk through the store.
+  bool append = store_last < 0 || program[store_last + 1] < lineno;
+  uint32_t *lp = append ? end : getlp(lineno);
   if (*lp && lp[1] == lineno) {
     uint32_t old = *lp;
     memmove(lp, lp + old, sizeof(uint32_t) * (end - (lp + old) + 1));
@@ -94,6 +106,10 @@ void Basic::inslist() {
   if (len == 4) return;
   memmove(lp + len, lp, sizeof(uint32_t) * (end - lp + 1));
   memcpy(lp, icode_buf, sizeof(uint32_t) * len);
+  if (append) {
+    store_last = (int32_t)(lp - program);
+    store_end = store_last + (int32_t)len;
+  }
 }
 
 void Basic::inew(uint8_t mode) {
@@ -190,7 +206,8 @@ void Basic::ilist(uint8_t devno, BString *search, bool show_lines) {
   uint32_t start, end;
   if (!get_range(start, end)) return;
   int fg = con ? con->fg_color : 1, bg = con ? con->bg_color : 0;
-  for (uint32_t *lp = getlp(start); *lp && lp[1] <= end; lp += *lp) {
+  uint32_t prev = 0;
+  for (uint32_t *lp = getlp(start); *lp && lp[1] <= end; prev = lp[1], lp += *lp) {
     if (search) {
       tbuf_reset();
       putlinenum(lp[1], 3);
@@ -200,7 +217,12 @@ void Basic::ilist(uint8_t devno, BString *search, bool show_lines) {
       if (err) break;
       if (!strstr(tbuf, search->c_str() ? search->c_str() : "")) continue;
     }
-    if (show_lines) {
+    // A listing without numbers still numbers a line that would read back
+    // as another one: one that does not follow the line before it, or
+    // whose text starts with a number.
+    uint32_t *first = lp + 3;
+    while (*first == TOK_IMPLICIT_ENDIF) first++;
+    if (show_lines || lp[1] != prev + 1 || *first == TOK_NUMBER) {
       if (con) con->setColor(3, 0);
       putlinenum(lp[1], devno);
       if (con) con->setColor(1, 0);
@@ -251,7 +273,7 @@ char *Basic::getLineStr(uint32_t lineno, uint8_t devno) {
 }
 
 void Basic::idelete() {
-  clear_positions(this);
+  clear_positions();
   uint32_t next_no = *cur_line ? cur_line[1] + 1 : 0;
   bool at_end = *cur_line == 0;
   uint32_t start, end;

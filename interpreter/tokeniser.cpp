@@ -130,8 +130,8 @@ static bool module_linked(const char *name) {
   return false;
 }
 
-int Basic::toktoi(bool program_mode) {
-  const char *s = lbuf;
+int Basic::toktoi(bool program_mode, const char *text) {
+  const char *s = text ? text : lbuf;
   int w = 0;
   bool first_token = program_mode;
   bool program_line = false;

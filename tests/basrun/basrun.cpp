@@ -7,7 +7,6 @@
 #include "basic.h"
 #include "text_buffer.h"
 #include "sdl/sdlgfx.h"
-#include "system/sdfiles.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {
@@ -24,7 +23,7 @@ int main(int argc, char **argv) {
   Basic *b = new Basic();
   bc = b;
   b->inew(0);
-  int8_t kind = sdfiles::IsText(argv[1]);
+  int8_t kind = Basic::program_file_kind(argv[1]);
   // A fault in the file is reported while it loads, which clears err.
   bool load_failed = false;
   if (kind < 0) err = (uint8_t)-kind;

@@ -32,6 +32,15 @@ TEST(Lister, Spacing) {
     {"DIM A(3),B$(2)", "DIM A(3),B$(2)"},
     {"~L=[1,2]", "~L=[1,2]"},
     {"&LOOP PRINT 1", "&LOOP PRINT 1"},
+    // Blanks that keep tokens apart when the text is read again.
+    {"IF 1 THEN REM note", "IF 1 THEN REM note"},
+    {"IF A THEN PRINT A REM x", "IF A THEN PRINT A REM x"},
+    {"IF A GOTO &L REM q", "IF A GOTO &L REM q"},
+    {"PRINT $\vB$", "PRINT $ B$"},
+    {"A=B< >C", "A=B< >C"},
+    {"PRINT A (1);~L (2)", "PRINT A (1);~L (2)"},
+    {"X=~L TO 5", "X=~L TO 5"},
+    {"# REQUIRE x", "# REQUIRE x"},
   };
   for (auto &c : cases) EXPECT_EQ(listed(c.in), "10 " + std::string(c.out) + "\nOK\n") << c.in;
 }

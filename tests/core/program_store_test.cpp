@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <map>
 #include "session.h"
 
 namespace {
@@ -20,6 +21,40 @@ TEST(ProgramStore, ManyLinesGrowTheStore) {
   for (int i = 1; i <= 500; i++) s.type(std::to_string(i) + " A=A+1");
   EXPECT_EQ(s.run("RUN:PRINT A"), "OK\n");
   EXPECT_EQ(s.run("PRINT A"), "500\nOK\n");
+}
+
+// Appends, inserts, replacements and deletions in a random order, mostly
+// at the end where the store takes its short way, checked against a model
+// of the lines; a procedure call after each change finds its moved line.
+TEST(ProgramStore, StoreMatchesAModelOfItsLines) {
+  Session s;
+  std::map<uint32_t, std::string> model;
+  s.typeAll("1 GOTO 9999\n9000 PROC P(A)\n9001 RETURN 42\n9999 PRINT FN P(0)");
+  uint32_t seed = 12345, top = 1;
+  auto rnd = [&](uint32_t n) { seed = seed * 1103515245u + 12345u; return (seed >> 16) % n; };
+  for (int step = 0; step < 600; step++) {
+    uint32_t kind = rnd(10), line;
+    if (kind < 5) line = ++top;                       // a new last line
+    else if (kind < 7 && top > 1) line = top;         // the last line again
+    else line = 2 + rnd(top > 2 ? top - 1 : 1);       // anywhere
+    if (line >= 9000) continue;
+    if (rnd(4) == 0) {
+      s.type(std::to_string(line));
+      model.erase(line);
+    } else {
+      std::string text = "A=" + std::to_string(step);
+      s.type(std::to_string(line) + " " + text);
+      model[line] = text;
+    }
+    if (step % 50 == 0) {
+      ASSERT_EQ(s.run("RUN"), "42\nOK\n") << step;
+    }
+  }
+  std::string want = "1 GOTO 9999\n";
+  for (auto &l : model) want += std::to_string(l.first) + " " + l.second + "\n";
+  want += "9000 PROC P(A)\n9001 RETURN 42\n9999 PRINT FN P(0)\nOK\n";
+  EXPECT_EQ(s.run("LIST"), want);
+  EXPECT_EQ(s.run("RUN"), "42\nOK\n");
 }
 
 TEST(ProgramStore, ListRanges) {
