@@ -179,7 +179,7 @@ const message_t msgs_de[] = {
   {"screen handling", "Bildschirmsteuerung"},
   {"sound", "Ton"},
   {"system", "System"},
-  {"Usage", "Aufruf"},
+  {"Usage", "Syntax"},
   {"Arguments", "Argumente"},
   {"Return value", "Rückgabewert"},
   {"Result", "Ergebnis"},
