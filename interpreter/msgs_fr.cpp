@@ -179,7 +179,7 @@ const message_t msgs_fr[] = {
   {"screen handling", "gestion de l'écran"},
   {"sound", "son"},
   {"system", "système"},
-  {"Usage", "Utilisation"},
+  {"Usage", "Syntaxe"},
   {"Arguments", "Arguments"},
   {"Return value", "Valeur renvoyée"},
   {"Result", "Résultat"},

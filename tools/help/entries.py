@@ -313,7 +313,7 @@ E("ON ERROR", "bc", "bas", "ON ERROR GOTO line | ON ERROR OFF",
         "als Abbruch (27) abgefangen, aber nicht, solange die Behandlung des letzten abgefangenen Strg-C "
         "läuft (vor ihrem RESUME), oder binnen einer Sekunde danach: dann hält es das Programm an, "
         "und CONT setzt es fort.",
-        "Le piège est désarmé après chaque erreur ; le gestionnaire doit le réarmer. Ctrl-C est "
+        "L'interception est désactivée après chaque erreur ; le gestionnaire doit la réactiver. Ctrl-C est "
         "intercepté comme Interruption (27), sauf pendant le gestionnaire du dernier Ctrl-C intercepté "
         "(avant son RESUME) ou dans la seconde qui suit : il arrête alors le programme, et CONT le "
         "reprend.",
@@ -1032,7 +1032,7 @@ E("INPUT$", "bf", "fs", "INPUT$(len, [#]n)",
 E("DIR$", "bf", "fs", "DIR$(n)",
   "The next entry of the directory opened as user file n; RET(0) its size, RET(1) 1 for a directory.",
   "Der nächste Eintrag des als Benutzerdatei n geöffneten Verzeichnisses; RET(0) Größe, RET(1) 1 bei einem Verzeichnis.",
-  "L'entrée suivante du répertoire ouvert comme fichier n ; RET(0) sa taille, RET(1) 1 pour un répertoire.",
+  "L'entrée suivante du répertoire ouvert comme fichier utilisateur n ; RET(0) sa taille, RET(1) 1 pour un répertoire.",
   "La siguiente entrada del directorio abierto como archivo n; RET(0) su tamaño, RET(1) 1 si es un directorio.",
   "ユーザーファイル n として開いたディレクトリの次の項目です。RET(0) に大きさ、RET(1) はディレクトリなら 1 です。",
   "Следующий элемент каталога, открытого как файл n; RET(0) — размер, RET(1) — 1 для каталога.",
@@ -1253,7 +1253,7 @@ E("PEEK", "bf", "sys", "PEEK(addr)",
   ref=["PEEKW", "PEEKD", "PEEK$", "POKE", "SYS"],
   note=("An address that the process cannot read is error Data Abort.",
         "Eine Adresse, die der Prozess nicht lesen kann, ergibt den Fehler „Datenzugriffsfehler“.",
-        "Une adresse que le processus ne peut pas lire donne l'erreur Data Abort.",
+        "Une adresse que le processus ne peut pas lire donne l'erreur « Erreur d'accès aux données ».",
         "Una dirección que el proceso no puede leer da el error Data Abort.",
         "プロセスが読めないアドレスは Data Abort エラーになります。",
         "Адрес, недоступный процессу для чтения, вызывает ошибку Data Abort.")),
@@ -1299,7 +1299,7 @@ E("POKE", "bc", "sys", "POKE addr, v [, v ...]",
   ref=["PEEK", "POKEW", "POKED", "POKE$"],
   note=("Each value is stored as its low 8 bits, so 300 stores 44. An address that the process cannot write is error Data Abort.",
         "Jeder Wert wird mit seinen unteren 8 Bits abgelegt, 300 also als 44. Eine Adresse, die der Prozess nicht schreiben kann, ergibt den Fehler „Datenzugriffsfehler“.",
-        "Chaque valeur est rangée par ses 8 bits de poids faible : 300 donne 44. Une adresse que le processus ne peut pas écrire donne l'erreur Data Abort.",
+        "Chaque valeur est rangée par ses 8 bits de poids faible : 300 donne 44. Une adresse que le processus ne peut pas écrire donne l'erreur « Erreur d'accès aux données ».",
         "Cada valor se guarda con sus 8 bits bajos, así que 300 guarda 44. Una dirección que el proceso no puede escribir da el error Data Abort.",
         "各値は下位 8 ビットが書き込まれるので、300 は 44 になります。プロセスが書けないアドレスは Data Abort エラーです。",
         "Каждое значение записывается младшими 8 битами: 300 даёт 44. Адрес, недоступный процессу для записи, вызывает ошибку Data Abort.")),
@@ -1337,7 +1337,7 @@ E("SYS", "bc", "sys", "SYS addr | SYS(n)",
   ref=["PEEK", "SYS$"],
   note=("Only an address inside executable code is called; any other address is error Data Abort.",
         "Aufgerufen wird nur eine Adresse in ausführbarem Code; jede andere ergibt den Fehler „Datenzugriffsfehler“.",
-        "Seule une adresse située dans du code exécutable est appelée ; toute autre donne l'erreur Data Abort.",
+        "Seule une adresse située dans du code exécutable est appelée ; toute autre donne l'erreur « Erreur d'accès aux données ».",
         "Solo se llama a una dirección dentro de código ejecutable; cualquier otra da el error Data Abort.",
         "実行可能なコードの中のアドレスだけを呼び出します。それ以外は Data Abort エラーです。",
         "Вызывается только адрес внутри исполняемого кода; любой другой вызывает ошибку Data Abort.")),
@@ -1435,7 +1435,7 @@ E("XYZZY", "bc", "sys", "XYZZY [story$]",
   ref=["SHELL"],
   note=("Without a file name it prints \"Nothing happens.\". The player runs in the host's terminal, and BASIC waits until it ends.",
         "Ohne Dateinamen erscheint „Nothing happens.“. Der Spieler läuft im Terminal des Hosts, und BASIC wartet, bis er endet.",
-        "Sans nom de fichier, affiche \"Nothing happens.\". Le lecteur s'exécute dans le terminal de l'hôte et BASIC attend qu'il se termine.",
+        "Sans nom de fichier, affiche « Nothing happens. ». Le lecteur s'exécute dans le terminal de l'hôte et BASIC attend qu'il se termine.",
         "Sin nombre de archivo imprime \"Nothing happens.\". El reproductor se ejecuta en el terminal del sistema y BASIC espera a que termine.",
         "ファイル名がなければ \"Nothing happens.\" と表示します。プレーヤーはホストの端末で動き、終わるまで BASIC は待ちます。",
         "Без имени файла выводит \"Nothing happens.\". Проигрыватель работает в терминале хоста, и BASIC ждёт его завершения.")),
@@ -1814,7 +1814,7 @@ E("VPEEK", "bf", "scr", "VPEEK(...)",
 E("VPOKE", "bc", "scr", "VPOKE ...",
   "Would write video memory directly; not supported on this host.",
   "Würde Videospeicher direkt schreiben; auf diesem System nicht unterstützt.",
-  "Écrirait directement la mémoire vidéo ; non pris en charge sur cet hôte.",
+  "Écrirait directement dans la mémoire vidéo ; non pris en charge sur cet hôte.",
   "Escribiría la memoria de vídeo directamente; no admitido en este sistema.",
   "ビデオメモリに直接書く命令です。この環境では対応していません。",
   "Записывал бы в видеопамять напрямую; на этой системе не поддерживается.",
@@ -1894,7 +1894,7 @@ E("RGB", "bf", "pix", "RGB(r, g, b)",
 E("CHAR", "bc", "scr", "CHAR x, y, c | CHAR(x, y)",
   "Puts a character into a text cell, or reads the one there.",
   "Setzt ein Zeichen in eine Textzelle oder liest das dortige.",
-  "Place un caractère dans une case de texte, ou lit celui qui s'y trouve.",
+  "Place un caractère dans une cellule de texte, ou lit celui qui s'y trouve.",
   "Pone un carácter en una celda de texto, o lee el que hay.",
   "文字のセルに文字を置くか、そこにある文字を読みます。",
   "Помещает символ в текстовую ячейку или читает находящийся там.",
@@ -2411,7 +2411,7 @@ SURPRISES = [
   "Dans la procédure, les paramètres se lisent @nom et @nom$. Un nom sans @ désigne la variable globale de ce "
   "nom : dans PROC P(A), PRINT A affiche le A global et non l'argument, sans aucune erreur. Tout autre @nom est "
   "une variable locale de l'appel. La procédure se termine à END PROC ou RETURN. Un programme qui arrive sur une "
-  "ligne PROC sans CALL ni FN s'arrête sur « PROC sans CALL/FN » : terminez le programme principal par END et "
+  "ligne PROC sans CALL ni FN s'arrête avec l'erreur « PROC sans CALL/FN » : terminez le programme principal par END et "
   "placez les procédures après.",
   "Dentro del procedimiento los parámetros se leen como @nombre y @nombre$. Un nombre sin @ es la variable "
   "global de ese nombre: en PROC P(A), PRINT A imprime la A global, no el argumento, y ningún error lo advierte. "
@@ -2436,7 +2436,7 @@ SURPRISES = [
   "END PROC beendet eine Prozedur wie RETURN ohne Werte. Die Prozeduren gehören hinter das END des "
   "Hauptprogramms: wer in eine PROC-Zeile hineinläuft, hält mit „PROC ohne CALL/FN“ an.",
   "END PROC termine une procédure comme RETURN sans valeur. Les procédures se placent après le END du "
-  "programme principal : arriver sur une ligne PROC arrête le programme sur « PROC sans CALL/FN ».",
+  "programme principal : arriver sur une ligne PROC arrête le programme avec l'erreur « PROC sans CALL/FN ».",
   "END PROC termina un procedimiento como RETURN sin valores. Los procedimientos van después del END del "
   "programa principal: llegar a una línea PROC lo detiene con «PROC sin CALL/FN».",
   "END PROC は値のない RETURN と同じくプロシージャを終えます。プロシージャはメインプログラムの END の後ろに"

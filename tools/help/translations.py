@@ -155,7 +155,7 @@ ROWS += [
 ("values handed to the new program in RET() and RET$()", "Werte, die das neue Programm in RET() und RET$() erhält",
  "valeurs transmises au nouveau programme dans RET() et RET$()", "valores que recibe el nuevo programa en RET() y RET$()",
  "新しいプログラムに RET() と RET$() で渡す値", "значения, передаваемые новой программе в RET() и RET$()"),
-("DELETE -to deletes up to to", "DELETE -to löscht bis zur Zeile to", "DELETE -fin supprime jusqu'à la ligne fin",
+("DELETE -to deletes up to to", "DELETE -to löscht bis zur Zeile to", "DELETE -to supprime jusqu'à la ligne to",
  "DELETE -hasta borra hasta la línea hasta", "DELETE -to は to の行までを削除します",
  "DELETE -to удаляет строки до to"),
 ("without them the whole program", "ohne Angabe das ganze Programm", "sans eux, tout le programme",
@@ -350,7 +350,7 @@ ROWS += [
  "números y cadenas, separados por punto y coma (juntos) o coma (siguiente columna)",
  "数値と文字列。セミコロン（詰める）またはコンマ（次の桁位置へ）で区切ります",
  "числа и строки через точку с запятой (вплотную) или запятую (к следующей колонке)"),
-("# for each digit, . for the decimal point", "# für jede Ziffer, . für den Dezimalpunkt", "# pour chaque chiffre, . pour la virgule",
+("# for each digit, . for the decimal point", "# für jede Ziffer, . für den Dezimalpunkt", "# pour chaque chiffre, . pour le point décimal",
  "# por cada dígito, . para el punto decimal", "数字 1 桁ごとに #、小数点は .", "# на каждую цифру, . — десятичная точка"),
 ("the numbers to format", "die zu formatierenden Zahlen", "les nombres à mettre en forme", "los números que se formatean",
  "書式を整える数値", "числа для форматирования"),
@@ -408,7 +408,7 @@ ROWS += [
 
 # ---- Files ----
 ("read, write anew, write at the end, or read a directory", "lesen, neu schreiben, am Ende anfügen oder ein Verzeichnis lesen",
- "lire, écrire à neuf, écrire à la fin ou lire un répertoire", "leer, escribir de nuevo, escribir al final o leer un directorio",
+ "lire, écrire en remplaçant le contenu, écrire à la fin ou lire un répertoire", "leer, escribir de nuevo, escribir al final o leer un directorio",
  "読む、新しく書く、末尾に書き足す、またはディレクトリを読む", "чтение, запись заново, дозапись в конец или чтение каталога"),
 ("without FOR the file is read", "ohne FOR wird die Datei gelesen", "sans FOR, le fichier est lu", "sin FOR el archivo se lee",
  "FOR を省略すると読み込み用", "без FOR файл открывается для чтения"),
