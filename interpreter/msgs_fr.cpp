@@ -6,7 +6,7 @@
 const message_t msgs_fr[] = {
   {"OK", "OK"},
   {"Division by zero", "Division par zéro"},
-  {"Floating point exception", "Exception de virgule flottante"},
+  {"Floating point exception", "Exception en virgule flottante"},
   {"Overflow", "Dépassement de capacité"},
   {"Subscript out of range", "Indice hors limites"},
   {"Icode buffer full", "Tampon icode plein"},
