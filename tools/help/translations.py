@@ -5,12 +5,13 @@ translated part by part.  make_help.py --missing lists what is not
 translated yet.
 
 Terms, as the messages use them: de Array, Zeichenkette, Benutzerdatei,
-Hintergrundebene, Kachel, Steckmodul; fr tableau, chaîne, fichier
-utilisateur, plan de fond, tuile, image (of the screen), étape d'animation
-(of a sprite); es matriz, cadena, archivo de usuario, capa de fondo,
-mosaico, fotograma, comando; ja 配列, 文字列, ユーザーファイル,
-背景レイヤー, タイル, フレーム, ウィンドウ; ru массив, строка (a string),
-строка программы (a line), пользовательский файл, фоновый слой, плитка, кадр.
+Hintergrundebene, Kachel, Steckmodul, Sprungmarke, Knopf (of a controller);
+fr tableau, chaîne, fichier utilisateur, plan de fond, tuile, image (of the
+screen), étape d'animation (of a sprite); es matriz, cadena, archivo de
+usuario, capa de fondo, mosaico, fotograma, comando; ja 配列, 文字列,
+ユーザーファイル, 背景レイヤー, タイル, フレーム, ウィンドウ; ru массив,
+строка (a string), строка программы (a line), пользовательский файл,
+фоновый слой, плитка, кадр.
 """
 
 ROWS = [
