@@ -18,7 +18,6 @@ void BGEngine::resetSprites() {
     s.angle = 0.0;
     s.scale_x = s.scale_y = 1.0;
     lockSprites();
-    rz_free(s.surf);
     s.surf = nullptr;
     unlockSprites();
     s.alpha = 255;

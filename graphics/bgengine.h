@@ -45,6 +45,8 @@ public:
     int32_t pos_x, pos_y;
     double angle;
     double scale_x, scale_y;
+    // The picture last rendered, or null. The compositor owns it and
+    // replaces it under the sprite mutex.
     rz_surface_t *surf;
     uint8_t alpha;
     uint8_t prio;

@@ -9,8 +9,12 @@
 static const int64_t max_side = 32768;
 static const int64_t max_pixels = (int64_t)1 << 26;
 
+static bool size_allowed(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= max_side && h <= max_side && w * h <= max_pixels;
+}
+
 rz_surface_t *rz_new(int w, int h) {
-  if (w <= 0 || h <= 0 || w > max_side || h > max_side || (int64_t)w * h > max_pixels)
+  if (!size_allowed(w, h))
     return nullptr;
   rz_surface_t *s = (rz_surface_t *)malloc(sizeof(rz_surface_t));
   if (!s)
@@ -25,7 +29,39 @@ rz_surface_t *rz_new(int w, int h) {
   s->pitch = w * 4;
   s->key = 0xFFFFFFFF;
   s->owns = true;
+  s->capacity = (size_t)w * h;
   return s;
+}
+
+static void make_empty(rz_surface_t *dst) {
+  dst->w = dst->h = dst->pitch = 0;
+}
+
+bool rz_reserve(rz_surface_t *dst, int w, int h) {
+  if (!size_allowed(w, h)) {
+    make_empty(dst);
+    return false;
+  }
+  size_t need = (size_t)w * h;
+  // A buffer left from a much larger picture is given back rather than
+  // kept for as long as the picture stays small.
+  bool too_large = dst->capacity > 4 * need && dst->capacity > ((size_t)1 << 16);
+  if (!dst->pixels || !dst->owns || dst->capacity < need || too_large) {
+    if (dst->owns)
+      free(dst->pixels);
+    dst->pixels = (uint32_t *)malloc(need * 4);
+    dst->owns = true;
+    dst->capacity = dst->pixels ? need : 0;
+    if (!dst->pixels) {
+      make_empty(dst);
+      return false;
+    }
+  }
+  dst->w = w;
+  dst->h = h;
+  dst->pitch = w * 4;
+  dst->key = 0xFFFFFFFF;
+  return true;
 }
 
 static inline const uint32_t *row_of(const rz_surface_t *s, int y) {
@@ -34,8 +70,8 @@ static inline const uint32_t *row_of(const rz_surface_t *s, int y) {
 
 // Rotation: each destination pixel walks back into the source in 16.16
 // fixed point; zx scales both axes.
-static rz_surface_t *rotate(const rz_surface_t *src, double angle, double zx, bool flipx,
-                            bool flipy) {
+static bool rotate(const rz_surface_t *src, double angle, double zx, bool flipx, bool flipy,
+                   rz_surface_t *dst) {
   double r = angle * M_PI / 180.0;
   double s = sin(r) * zx, c = cos(r) * zx;
   double x = src->w / 2, y = src->h / 2;
@@ -45,15 +81,16 @@ static rz_surface_t *rotate(const rz_surface_t *src, double angle, double zx, bo
                         fabs(-s * x - c * y)});
   hw = std::max(ceil(hw), 1.0);
   hh = std::max(ceil(hh), 1.0);
-  if (hw > max_side / 2 || hh > max_side / 2)
-    return nullptr;
+  if (hw > max_side / 2 || hh > max_side / 2) {
+    make_empty(dst);
+    return false;
+  }
   int half_w = (int)hw, half_h = (int)hh;
-  rz_surface_t *dst = rz_new(2 * half_w, 2 * half_h);
-  if (!dst)
-    return nullptr;
-  // A keyed source shows its key where no source pixel lands.
-  if (src->key != 0xFFFFFFFF)
-    std::fill_n(dst->pixels, (size_t)dst->w * dst->h, src->key);
+  if (!rz_reserve(dst, 2 * half_w, 2 * half_h))
+    return false;
+  // A keyed source shows its key where no source pixel lands; else such
+  // pixels are transparent.
+  const uint32_t empty = src->key != 0xFFFFFFFF ? src->key : 0;
   double zoominv = 65536.0 / (zx * zx);
   // 64-bit steps: the 16.16 values of large pictures do not fit 32 bits.
   int64_t isin = (int64_t)(s * zoominv), icos = (int64_t)(c * zoominv);
@@ -69,17 +106,16 @@ static rz_surface_t *rotate(const rz_surface_t *src, double angle, double zx, bo
         u = src->w - 1 - u;
       if (flipy)
         v = src->h - 1 - v;
-      if (u >= 0 && u < src->w && v >= 0 && v < src->h)
-        out[dx] = row_of(src, (int)v)[u];
+      out[dx] = u >= 0 && u < src->w && v >= 0 && v < src->h ? row_of(src, (int)v)[u] : empty;
     }
   }
-  return dst;
+  return true;
 }
 
 // Source offsets of each destination column or row: a 16.16 accumulator
 // keeps its fraction and moves the source position by its integer part.
-static std::vector<int> steps(int src_size, int dst_size, bool flip) {
-  std::vector<int> pos(dst_size);
+static void steps(int src_size, int dst_size, bool flip, std::vector<int> &pos) {
+  pos.resize(dst_size);
   int st = (int)(65536.0 * (float)src_size / (float)dst_size);
   int acc = 0, p = 0;
   for (int i = 0; i < dst_size; i++) {
@@ -88,36 +124,58 @@ static std::vector<int> steps(int src_size, int dst_size, bool flip) {
     acc = (acc & 0xFFFF) + st;
     p += acc >> 16;
   }
-  return pos;
 }
 
-static rz_surface_t *zoom(const rz_surface_t *src, double zx, double zy, bool flipx, bool flipy) {
+static bool zoom(const rz_surface_t *src, double zx, double zy, bool flipx, bool flipy,
+                 rz_surface_t *dst) {
   double fw = std::max(floor(src->w * zx), 1.0), fh = std::max(floor(src->h * zy), 1.0);
-  if (fw > max_side || fh > max_side)
-    return nullptr;
-  rz_surface_t *dst = rz_new((int)fw, (int)fh);
-  if (!dst)
-    return nullptr;
-  std::vector<int> cols = steps(src->w, dst->w, flipx), rows = steps(src->h, dst->h, flipy);
+  if (fw > max_side || fh > max_side) {
+    make_empty(dst);
+    return false;
+  }
+  if (!rz_reserve(dst, (int)fw, (int)fh))
+    return false;
+  // Kept from picture to picture of the same thread, so that they grow
+  // only with the pictures.
+  static thread_local std::vector<int> cols, rows;
+  steps(src->w, dst->w, flipx, cols);
+  steps(src->h, dst->h, flipy, rows);
   for (int y = 0; y < dst->h; y++) {
     const uint32_t *in = row_of(src, rows[y]);
     uint32_t *out = dst->pixels + (size_t)y * dst->w;
     for (int x = 0; x < dst->w; x++)
       out[x] = in[cols[x]];
   }
-  return dst;
+  return true;
+}
+
+bool rotozoomInto(const rz_surface_t *src, double angle, double zoom_x, double zoom_y,
+                  rz_surface_t *dst) {
+  if (!src || !src->pixels || src->w <= 0 || src->h <= 0) {
+    make_empty(dst);
+    return false;
+  }
+  bool flipx = zoom_x < 0, flipy = zoom_y < 0;
+  double zx = std::max(fabs(zoom_x), 0.001), zy = std::max(fabs(zoom_y), 0.001);
+  // NaN factors and angles would make every size and step meaningless.
+  if (std::isnan(zx) || std::isnan(zy) || !std::isfinite(angle)) {
+    make_empty(dst);
+    return false;
+  }
+  return fabs(angle) > 0.001 ? rotate(src, angle, zx, flipx, flipy, dst)
+                             : zoom(src, zx, zy, flipx, flipy, dst);
 }
 
 rz_surface_t *rotozoomSurfaceXY(const rz_surface_t *src, double angle, double zoom_x,
                                 double zoom_y, int smooth) {
   (void)smooth;
-  if (!src || !src->pixels || src->w <= 0 || src->h <= 0)
+  rz_surface_t *dst = (rz_surface_t *)calloc(1, sizeof(rz_surface_t));
+  if (!dst)
     return nullptr;
-  bool flipx = zoom_x < 0, flipy = zoom_y < 0;
-  double zx = std::max(fabs(zoom_x), 0.001), zy = std::max(fabs(zoom_y), 0.001);
-  // NaN factors and angles would make every size and step meaningless.
-  if (std::isnan(zx) || std::isnan(zy) || !std::isfinite(angle))
+  dst->owns = true;
+  if (!rotozoomInto(src, angle, zoom_x, zoom_y, dst)) {
+    rz_free(dst);
     return nullptr;
-  return fabs(angle) > 0.001 ? rotate(src, angle, zx, flipx, flipy)
-                             : zoom(src, zx, zy, flipx, flipy);
+  }
+  return dst;
 }

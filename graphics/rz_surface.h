@@ -9,6 +9,7 @@ struct rz_surface_t {
   int32_t pitch;  // bytes per row
   uint32_t key;   // 0xFFFFFFFF: no colour key
   bool owns;      // pixels are freed together with the record
+  size_t capacity;  // pixels the buffer holds, w * h or more when reused
 };
 
 static inline void rz_free(rz_surface_t *s) {

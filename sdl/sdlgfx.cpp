@@ -542,28 +542,3 @@ void SDLGFX::updateBgScale() {
   m_last_frame = frame;
   compose();
 }
-
-void SDLGFX::compose() {
-  if (!m_surface || !m_composite)
-    return;
-  std::lock_guard<std::mutex> layers(m_layer_lock);
-  if (!m_bg_modified.load() && !m_pixels_changed.load() && !paintedLayers())
-    return;
-  m_bg_modified = false;
-  m_pixels_changed = false;
-  memcpy(m_composite->pixels, m_surface->pixels, (size_t)m_height * m_surface->pitch);
-  uint32_t *comp = (uint32_t *)m_composite->pixels;
-  int comp_pitch = m_composite->pitch / 4;
-  for (int p = 0; p < MAX_BG; p++) {
-    for (auto &bg : m_bg)
-      if (bg.enabled && bg.prio == p)
-        drawBg(&bg);
-    for (auto &l : m_layers)
-      if (l.prio == p)
-        l.painter(comp, m_width, m_height, comp_pitch, l.user);
-    for (auto &s : m_sprite)
-      if (s.enabled && s.prio == p)
-        drawSprite(&s);
-  }
-  m_texture_dirty = true;
-}

@@ -50,9 +50,6 @@ public:
   void blitRectAlpha(int sx, int sy, int dx, int dy, int w, int h);
   void fillRect(int x1, int y1, int x2, int y2, uint32_t color);
 
-  // Render thread: one background layer or sprite into the composition.
-  void drawBg(bg_t *bg);
-  void drawSprite(sprite_t *s);
   // Interpreter thread: 0, or 0x40 plus the direction bits of b seen from
   // a, when the two pictures overlap in pixels of alpha 128 or more.
   uint8_t spriteCollision(uint8_t a, uint8_t b);
@@ -81,8 +78,14 @@ public:
   // Composes video memory, layers and sprites into the composition surface
   // when the frame skip allows it and something changed.
   void updateBgScale();
-  // The composition itself, whatever the frame counter says.
+  // The composition itself, whatever the frame counter says. The render
+  // thread shares it with up to composeWorkers() - 1 worker threads.
   void compose();
+  // Threads that compose a frame, 1..8; 0 chooses the number of cores,
+  // at most 8. The picture is the same for any number.
+  void setComposeWorkers(int n);
+  int composeWorkers() const;
+  struct Composer;
   SDL_Surface *composition() const { return m_composite; }
   // Copies w x h pixels of the last composed picture from (x, y) to out
   // (w pixels a row) under the frame mutex; false when the area does not
@@ -148,6 +151,10 @@ private:
   std::atomic<int> m_renderer_state{0};
   std::mutex m_wake_lock;
   std::condition_variable m_wake;
+  std::atomic<int> m_compose_workers{0};
+  // Made by the first composition and kept: the sprites' pictures live in
+  // it.
+  Composer *m_composer = nullptr;
 };
 
 extern SDLGFX disp;

@@ -1,11 +1,14 @@
-// Drawing of background layers and sprites into the composition surface,
-// on the render thread, and the sprite-to-sprite collision test.
+// Composition of video memory, background layers, drawing layers and
+// sprites into the composition surface, on the render thread and its
+// workers, and the sprite-to-sprite collision test.
 #include "sdlgfx.h"
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 #include "alpha-lib/overlay_alpha.h"
 #include "graphics/rotozoom.h"
+#include "worker_pool.h"
 
 namespace {
 // A rectangle in 64 bits, so that scroll positions and sprite positions
@@ -39,58 +42,135 @@ static inline int64_t wrap(int64_t a, int64_t m) {
   return r < 0 ? r + m : r;
 }
 
-// The layer is gathered one screen row at a time from its tiles' pattern
-// rows into a line buffer, which is blended over the composition in one
-// call: the same pixels as tile by tile, without a blend call for each
-// small piece of a tile.
-void SDLGFX::drawBg(bg_t *bg) {
-  if (!bg->tiles || bg->w <= 0 || bg->h <= 0 || bg->tile_w <= 0 || bg->tile_h <= 0 ||
-      !m_surface || !m_composite)
-    return;
-  const int64_t tw = bg->tile_w, th = bg->tile_h, sx = bg->scroll_x, sy = bg->scroll_y;
+namespace {
+// Rows of the composition that one task composes through every layer while
+// they stay in the cache.
+const int band_rows = 16;
+
+// A background layer as drawn this frame: its window cut to the screen and
+// where each tile code's pattern cell starts in video memory.
+struct BgDraw {
+  const BGEngine::bg_t *bg;
+  Box window, win;
+  int64_t tw, th, sy, col0, map_x0;
+  int64_t cell_x[256], cell_y[256];
+};
+
+struct SpriteDraw {
+  const rz_surface_t *pic;
+  int64_t x, y;
+};
+
+// One step of the frame in drawing order; a drawing layer's painter sees
+// the whole composition, so the bands stop at it.
+struct Op {
+  enum Kind : uint8_t { BG, PAINTER, SPRITE } kind;
+  int index;  // into bgs, sprites or the drawing-layer list
+};
+}  // namespace
+
+// What the render thread keeps from frame to frame, and the plan of the
+// frame being composed. Lives as long as the display.
+struct SDLGFX::Composer {
+  // Two pictures per sprite: the one the sprite's surf shows, which the
+  // interpreter may read under the sprite mutex, and the one rendered next.
+  rz_surface_t pics[MAX_SPRITES][2] = {};
+  uint8_t shown[MAX_SPRITES] = {};
+  // The sprites as they were when this frame began, taken under the mutex.
+  sprite_t shots[MAX_SPRITES];
+  int renders[MAX_SPRITES];
+  int nrenders = 0;
+  rz_surface_t *rendered[MAX_SPRITES];
+  BgDraw bgs[MAX_BG];
+  SpriteDraw sprites[MAX_SPRITES];
+  std::vector<Op> ops;
+  // The run of ops that the bands of the current pass draw.
+  size_t first = 0, last = 0;
+  bool copy_memory = false;
+  const uint32_t *mem = nullptr;
+  uint32_t *comp = nullptr;
+  int64_t mem_pitch = 0, comp_pitch = 0, mem_w = 0, mem_h = 0, width = 0, height = 0;
+  size_t row_bytes = 0;
+  const std::vector<layer_t> *layers = nullptr;
+};
+
+static WorkerPool &pool() {
+  static WorkerPool *p = new WorkerPool;
+  return *p;
+}
+
+void SDLGFX::setComposeWorkers(int n) {
+  m_compose_workers = std::max(0, std::min(n, (int)WorkerPool::max_workers));
+}
+
+int SDLGFX::composeWorkers() const {
+  if (int n = m_compose_workers.load())
+    return n;
+  unsigned cores = std::thread::hardware_concurrency();
+  return (int)std::max(1u, std::min(cores, (unsigned)WorkerPool::max_workers));
+}
+
+// False for a layer that shows nothing on the screen.
+static bool plan_bg(const BGEngine::bg_t *bg, int64_t width, int64_t height, BgDraw &d) {
+  if (!bg->tiles || bg->w <= 0 || bg->h <= 0 || bg->tile_w <= 0 || bg->tile_h <= 0)
+    return false;
+  d.bg = bg;
+  d.tw = bg->tile_w;
+  d.th = bg->tile_h;
+  d.sy = bg->scroll_y;
   // A pattern width of 0 would leave no column to take tiles from; such a
   // pattern is one tile wide.
   const int pw = std::max(bg->pat_w, 1);
-  const Box window{bg->win_x, bg->win_y, bg->win_w, bg->win_h};
-  Box win = window;
+  d.window = Box{bg->win_x, bg->win_y, bg->win_w, bg->win_h};
+  d.win = d.window;
   int64_t unused_x = 0, unused_y = 0;
-  if (!clip(win, Box{0, 0, m_width, m_height}, unused_x, unused_y))
-    return;
-  const uint32_t *mem = pixels();
-  uint32_t *comp = (uint32_t *)m_composite->pixels;
-  const int64_t mem_pitch = pitch(), comp_pitch = m_composite->pitch / 4;
-  const int64_t mem_w = m_width, mem_h = m_last_line;
-  static thread_local std::vector<uint32_t> line;
-  line.resize((size_t)win.w);
-  // Where each tile code's pattern cell starts in video memory.
-  int64_t cell_x[256], cell_y[256];
+  if (!clip(d.win, Box{0, 0, width, height}, unused_x, unused_y))
+    return false;
   for (int c = 0; c < 256; c++) {
-    cell_x[c] = bg->pat_x + (int64_t)(c % pw) * tw;
-    cell_y[c] = bg->pat_y + (int64_t)(c / pw) * th;
+    d.cell_x[c] = bg->pat_x + (int64_t)(c % pw) * d.tw;
+    d.cell_y[c] = bg->pat_y + (int64_t)(c / pw) * d.th;
   }
   // The map column and the pixel within its tile at the window's left edge;
   // from there the walk along a row needs no division.
-  const int64_t mx0 = sx + (win.x - window.x), tx0 = floor_div(mx0, tw);
-  const int64_t col0 = mx0 - tx0 * tw, map_x0 = wrap(tx0, bg->w);
+  const int64_t mx0 = bg->scroll_x + (d.win.x - d.window.x), tx0 = floor_div(mx0, d.tw);
+  d.col0 = mx0 - tx0 * d.tw;
+  d.map_x0 = wrap(tx0, bg->w);
+  return true;
+}
 
-  for (int64_t yy = win.y; yy < win.y + win.h; yy++) {
-    int64_t my = sy + (yy - window.y), ty = floor_div(my, th), row = my - ty * th;
+// Rows y0..y1-1 of the layer. Each row is gathered from its tiles' pattern
+// rows into a line buffer, which is blended over the composition in one
+// call: the same pixels as tile by tile, without a blend call for each
+// small piece of a tile.
+static void draw_bg_rows(const SDLGFX::Composer &c, const BgDraw &d, int64_t y0, int64_t y1) {
+  const BGEngine::bg_t *bg = d.bg;
+  const int64_t top = std::max(y0, d.win.y), bottom = std::min(y1, d.win.y + d.win.h);
+  if (top >= bottom)
+    return;
+  // Kept by each thread from frame to frame: it grows only with the screen.
+  static thread_local std::vector<uint32_t> line;
+  if (line.size() < (size_t)d.win.w)
+    line.resize((size_t)d.win.w);
+  const int64_t tw = d.tw, th = d.th, mem_w = c.mem_w, mem_h = c.mem_h;
+  for (int64_t yy = top; yy < bottom; yy++) {
+    int64_t my = d.sy + (yy - d.window.y), ty = floor_div(my, th), row = my - ty * th;
     const uint8_t *map_row = bg->tiles + (size_t)wrap(ty, bg->h) * bg->w;
     uint32_t *out = line.data();
-    int64_t col = col0, map_x = map_x0;
-    for (int64_t left = win.w; left > 0;) {
+    int64_t col = d.col0, map_x = d.map_x0;
+    for (int64_t left = d.win.w; left > 0;) {
       int64_t n = std::min(tw - col, left);
-      uint8_t c = map_row[map_x];
-      int64_t px = cell_x[c] + col, py = cell_y[c] + row;
+      uint8_t code = map_row[map_x];
+      int64_t px = d.cell_x[code] + col, py = d.cell_y[code] + row;
+      const uint32_t *src = c.mem + py * c.mem_pitch;
       if (px >= 0 && px + n <= mem_w && py >= 0 && py < mem_h) {
-        memcpy(out, mem + py * mem_pitch + px, (size_t)n * 4);
+        memcpy(out, src + px, (size_t)n * 4);
       } else if (py < 0 || py >= mem_h || px + n <= 0 || px >= mem_w) {
         // Pattern pixels outside video memory are transparent.
         std::fill_n(out, n, 0u);
       } else {
         int64_t l = std::max<int64_t>(px, 0), r = std::min(px + n, mem_w);
         std::fill_n(out, l - px, 0u);
-        memcpy(out + (l - px), mem + py * mem_pitch + l, (size_t)(r - l) * 4);
+        memcpy(out + (l - px), src + l, (size_t)(r - l) * 4);
         std::fill_n(out + (r - px), px + n - r, 0u);
       }
       out += n;
@@ -99,70 +179,179 @@ void SDLGFX::drawBg(bg_t *bg) {
       if (++map_x == bg->w)
         map_x = 0;
     }
-    uint32_t *dst = comp + yy * comp_pitch + win.x;
-    overlay_alpha_stride_div255_round_approx(dst, line.data(), dst, (int)comp_pitch, 1,
-                                             (int)win.w, (int)win.w);
+    uint32_t *dst = c.comp + yy * c.comp_pitch + d.win.x;
+    overlay_alpha_stride_div255_round_approx(dst, line.data(), dst, (int)c.comp_pitch, 1,
+                                             (int)d.win.w, (int)d.win.w);
   }
 }
 
-// A fresh w x h bitmap of the sprite's current frame, with its colour key
-// and alpha applied. Pixels of the frame outside video memory are
-// transparent.
-static rz_surface_t *frame_bitmap(const BGEngine::sprite_t *s, const uint32_t *mem, int pitch,
-                                  int width, int total) {
-  rz_surface_t *bm = rz_new(s->w, s->h);
-  if (!bm)
-    return nullptr;
-  int64_t ox = s->pat_x + (int64_t)s->frame_x * s->w, oy = s->pat_y + (int64_t)s->frame_y * s->h;
-  for (int y = 0; y < s->h; y++) {
+static void draw_sprite_rows(const SDLGFX::Composer &c, const SpriteDraw &d, int64_t y0,
+                             int64_t y1) {
+  const rz_surface_t *pic = d.pic;
+  Box b{d.x, d.y, pic->w, pic->h};
+  int64_t px = 0, py = 0;
+  if (!clip(b, Box{0, y0, c.width, y1 - y0}, px, py))
+    return;
+  uint32_t *out = c.comp + b.y * c.comp_pitch + b.x;
+  overlay_alpha_stride_div255_round_approx(out, pic->pixels + py * pic->w + px, out,
+                                           (int)c.comp_pitch, (int)b.h, (int)b.w, pic->w);
+}
+
+// Worker task: one band through the current run of ops. It writes only its
+// own rows of the composition; everything else it reads stays unchanged
+// while the pass runs.
+static void compose_band(void *ctx, int band) {
+  const SDLGFX::Composer &c = *static_cast<const SDLGFX::Composer *>(ctx);
+  const int64_t y0 = (int64_t)band * band_rows, y1 = std::min(y0 + band_rows, c.height);
+  if (c.copy_memory)
+    memcpy(c.comp + y0 * c.comp_pitch, c.mem + y0 * c.mem_pitch, (size_t)(y1 - y0) * c.row_bytes);
+  for (size_t i = c.first; i < c.last; i++) {
+    const Op &op = c.ops[i];
+    if (op.kind == Op::BG)
+      draw_bg_rows(c, c.bgs[op.index], y0, y1);
+    else
+      draw_sprite_rows(c, c.sprites[op.index], y0, y1);
+  }
+}
+
+// The sprite's current frame as a w x h bitmap, with its colour key and
+// alpha applied. Pixels of the frame outside video memory are transparent.
+static bool frame_bitmap(const BGEngine::sprite_t &s, const SDLGFX::Composer &c,
+                         rz_surface_t *bm) {
+  if (!rz_reserve(bm, s.w, s.h))
+    return false;
+  int64_t ox = s.pat_x + (int64_t)s.frame_x * s.w, oy = s.pat_y + (int64_t)s.frame_y * s.h;
+  for (int y = 0; y < s.h; y++) {
     int64_t my = oy + y;
-    if (my < 0 || my >= total)
+    uint32_t *out = bm->pixels + (size_t)y * s.w;
+    if (my < 0 || my >= c.mem_h) {
+      std::fill_n(out, s.w, 0u);
       continue;
-    uint32_t *out = bm->pixels + (size_t)y * s->w;
-    for (int x = 0; x < s->w; x++) {
+    }
+    for (int x = 0; x < s.w; x++) {
       int64_t mx = ox + x;
-      if (mx < 0 || mx >= width)
+      if (mx < 0 || mx >= c.mem_w) {
+        out[x] = 0;
         continue;
-      uint32_t p = mem[my * pitch + mx];
-      if (s->key && (p & 0xFFFFFF) == (s->key & 0xFFFFFF))
+      }
+      uint32_t p = c.mem[my * c.mem_pitch + mx];
+      if (s.key && (p & 0xFFFFFF) == (s.key & 0xFFFFFF))
         out[x] = p & 0xFFFFFF;
       else
-        out[x] = (p & 0xFFFFFF) | (((p >> 24) * s->alpha / 255) << 24);
+        out[x] = (p & 0xFFFFFF) | (((p >> 24) * s.alpha / 255) << 24);
     }
   }
-  return bm;
+  return true;
 }
 
-void SDLGFX::drawSprite(sprite_t *s) {
+// Worker task: the picture of one sprite whose picture is out of date,
+// into the one of its two pictures that nobody else reads.
+static void render_sprite(void *ctx, int job) {
+  SDLGFX::Composer &c = *static_cast<SDLGFX::Composer *>(ctx);
+  int i = c.renders[job];
+  const BGEngine::sprite_t &s = c.shots[i];
+  rz_surface_t *pic = &c.pics[i][c.shown[i] ^ 1];
+  static thread_local rz_surface_t frame = {};
+  bool ok = frame_bitmap(s, c, &frame) &&
+            rotozoomInto(&frame, s.angle, s.flip_x ? -s.scale_x : s.scale_x,
+                         s.flip_y ? -s.scale_y : s.scale_y, pic);
+  c.rendered[i] = ok ? pic : nullptr;
+}
+
+// Bands run in parallel between drawing layers; each band goes through
+// every layer and sprite in order, so the picture is the same for any
+// number of workers.
+void SDLGFX::compose() {
   if (!m_surface || !m_composite)
     return;
-  lockSprites();
-  if ((int64_t)s->pos_x + s->w < 0 || s->pos_x >= m_width || (int64_t)s->pos_y + s->h < 0 ||
-      s->pos_y >= m_height) {
-    unlockSprites();
+  std::lock_guard<std::mutex> layers(m_layer_lock);
+  if (!m_bg_modified.load() && !m_pixels_changed.load() && !paintedLayers())
     return;
+  m_bg_modified = false;
+  m_pixels_changed = false;
+  if (!m_composer) {
+    m_composer = new Composer;
+    m_composer->ops.reserve(MAX_BG + MAX_SPRITES + 16);
   }
-  if (s->dirty || !s->surf) {
-    rz_free(s->surf);
-    s->surf = nullptr;
-    rz_surface_t *bm = frame_bitmap(s, pixels(), pitch(), m_width, m_last_line);
-    s->surf = rotozoomSurfaceXY(bm, s->angle, s->flip_x ? -s->scale_x : s->scale_x,
-                                s->flip_y ? -s->scale_y : s->scale_y, 0);
-    s->dirty = 0;
-    rz_free(bm);
-  }
-  if (rz_surface_t *pic = s->surf) {
-    Box d{s->pos_x, s->pos_y, pic->w, pic->h};
-    int64_t px = 0, py = 0;
-    if (clip(d, Box{0, 0, m_width, m_height}, px, py)) {
-      uint32_t *comp = (uint32_t *)m_composite->pixels;
-      int comp_pitch = m_composite->pitch / 4;
-      uint32_t *out = comp + d.y * comp_pitch + d.x;
-      overlay_alpha_stride_div255_round_approx(out, pic->pixels + py * pic->w + px, out,
-                                               comp_pitch, (int)d.h, (int)d.w, pic->w);
+  Composer &c = *m_composer;
+  c.mem = pixels();
+  c.comp = (uint32_t *)m_composite->pixels;
+  c.mem_pitch = pitch();
+  c.comp_pitch = m_composite->pitch / 4;
+  c.mem_w = m_width;
+  c.mem_h = m_last_line;
+  c.width = m_width;
+  c.height = m_height;
+  c.row_bytes = (size_t)m_surface->pitch;
+  const int workers = composeWorkers();
+
+  // Sprites off the screen are neither rendered nor drawn.
+  bool on_screen[MAX_SPRITES];
+  c.nrenders = 0;
+  lockSprites();
+  for (int i = 0; i < MAX_SPRITES; i++) {
+    sprite_t &s = m_sprite[i];
+    on_screen[i] = s.enabled && (int64_t)s.pos_x + s.w >= 0 && s.pos_x < m_width &&
+                   (int64_t)s.pos_y + s.h >= 0 && s.pos_y < m_height;
+    if (!on_screen[i])
+      continue;
+    c.shots[i] = s;
+    if (s.dirty || !s.surf) {
+      c.renders[c.nrenders++] = i;
+      s.dirty = 0;
     }
   }
   unlockSprites();
+  pool().run(workers, c.nrenders, render_sprite, &c);
+  lockSprites();
+  for (int j = 0; j < c.nrenders; j++) {
+    int i = c.renders[j];
+    rz_surface_t *pic = c.rendered[i];
+    c.shots[i].surf = pic;
+    // A sprite switched off meanwhile keeps what reset or disabling left.
+    if (!m_sprite[i].enabled)
+      continue;
+    m_sprite[i].surf = pic;
+    if (pic)
+      c.shown[i] ^= 1;
+  }
+  unlockSprites();
+
+  c.ops.clear();
+  int nbgs = 0, nsprites = 0;
+  for (int p = 0; p < MAX_BG; p++) {
+    for (auto &bg : m_bg)
+      if (bg.enabled && bg.prio == p && plan_bg(&bg, m_width, m_height, c.bgs[nbgs]))
+        c.ops.push_back(Op{Op::BG, nbgs++});
+    for (size_t l = 0; l < m_layers.size(); l++)
+      if (m_layers[l].prio == p)
+        c.ops.push_back(Op{Op::PAINTER, (int)l});
+    for (int i = 0; i < MAX_SPRITES; i++)
+      if (on_screen[i] && c.shots[i].prio == p && c.shots[i].surf) {
+        c.sprites[nsprites] = SpriteDraw{c.shots[i].surf, c.shots[i].pos_x, c.shots[i].pos_y};
+        c.ops.push_back(Op{Op::SPRITE, nsprites++});
+      }
+  }
+
+  const int bands = (int)((c.height + band_rows - 1) / band_rows);
+  c.copy_memory = true;
+  for (size_t i = 0;;) {
+    size_t end = i;
+    while (end < c.ops.size() && c.ops[end].kind != Op::PAINTER)
+      end++;
+    if (end > i || c.copy_memory) {
+      c.first = i;
+      c.last = end;
+      pool().run(workers, bands, compose_band, &c);
+      c.copy_memory = false;
+    }
+    if (end == c.ops.size())
+      break;
+    const layer_t &l = m_layers[c.ops[end].index];
+    l.painter(c.comp, m_width, m_height, (int)c.comp_pitch, l.user);
+    i = end + 1;
+  }
+  m_texture_dirty = true;
 }
 
 uint8_t SDLGFX::spriteCollision(uint8_t a, uint8_t b) {

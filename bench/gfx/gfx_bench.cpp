@@ -1,8 +1,10 @@
 // Speed of composing the sprite and background engine at 1920 x 1080
 // (mode 20), without a window: 16 full-screen tile layers and 128 sprites
 // that are rotated, zoomed and blended.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include "graphics/qv_bg.h"
 #include "sdl/sdlgfx.h"
 
@@ -56,32 +58,46 @@ int main() {
     qv_sprite_enable(s);
   }
 
+  // Best of several rounds, one worker and all of them side by side in
+  // each round: the machine is shared.
+  const int all = disp.composeWorkers();
+  const int counts[2] = {1, all};
+  double moving[2] = {1e9, 1e9}, turning[2] = {1e9, 1e9}, backgrounds[2] = {1e9, 1e9};
   int frame = 0;
-  double moving = ms_per_run(100, [&] {
-    // Sprites move: their pictures stay as rendered.
-    for (int s = 0; s < MAX_SPRITES; s++)
-      qv_sprite_move(s, (s * 151 + frame) % (W - 64), (s * 97 + frame) % (H - 64));
-    frame++;
-    disp.setBgModified();
-    disp.compose();
-  });
-  double turning = ms_per_run(50, [&] {
-    // Sprites turn: every picture is rendered again.
-    for (int s = 0; s < MAX_SPRITES; s++)
-      qv_sprite_set_angle(s, s * 2.8 + frame);
-    frame++;
-    disp.compose();
-  });
-  for (int s = 0; s < MAX_SPRITES; s++)
-    qv_sprite_disable(s);
-  double backgrounds = ms_per_run(100, [&] {
-    disp.setBgModified();
-    disp.compose();
-  });
+  for (int round = 0; round < 3; round++) {
+    for (int k = 0; k < 2; k++) {
+      disp.setComposeWorkers(counts[k]);
+      for (int s = 0; s < MAX_SPRITES; s++)
+        qv_sprite_enable(s);
+      moving[k] = std::min(moving[k], ms_per_run(50, [&] {
+        // Sprites move: their pictures stay as rendered.
+        for (int s = 0; s < MAX_SPRITES; s++)
+          qv_sprite_move(s, (s * 151 + frame) % (W - 64), (s * 97 + frame) % (H - 64));
+        frame++;
+        disp.setBgModified();
+        disp.compose();
+      }));
+      turning[k] = std::min(turning[k], ms_per_run(25, [&] {
+        // Sprites turn: every picture is rendered again.
+        for (int s = 0; s < MAX_SPRITES; s++)
+          qv_sprite_set_angle(s, s * 2.8 + frame);
+        frame++;
+        disp.compose();
+      }));
+      for (int s = 0; s < MAX_SPRITES; s++)
+        qv_sprite_disable(s);
+      backgrounds[k] = std::min(backgrounds[k], ms_per_run(50, [&] {
+        disp.setBgModified();
+        disp.compose();
+      }));
+    }
+  }
   printf("1920x1080, 16 backgrounds of 16x16 tiles, 128 sprites of 64x64 rotated, zoomed, "
          "alpha 200\n");
-  printf("  compose, sprites moving:        %7.2f ms/frame\n", moving);
-  printf("  compose, sprites turning:       %7.2f ms/frame\n", turning);
-  printf("  compose, backgrounds alone:     %7.2f ms/frame\n", backgrounds);
+  printf("%u cores; ms/frame with          1 worker  %2d workers\n",
+         std::thread::hardware_concurrency(), all);
+  printf("  compose, sprites moving:        %7.2f   %7.2f\n", moving[0], moving[1]);
+  printf("  compose, sprites turning:       %7.2f   %7.2f\n", turning[0], turning[1]);
+  printf("  compose, backgrounds alone:     %7.2f   %7.2f\n", backgrounds[0], backgrounds[1]);
   return 0;
 }

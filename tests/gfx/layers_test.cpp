@@ -355,3 +355,118 @@ TEST_F(Layers, OnSpriteCallsOnceWithThePair) {
   EXPECT_EQ(screen.text(), "a\n<4,5,66>b\nOK\n");
   EXPECT_EQ(event_sprite_proc_idx, (int32_t)NO_PROC);
 }
+
+namespace {
+// A painter that darkens what lies below it in a band across the middle
+// rows, so that it shows whether it ran after the layers below and before
+// those above.
+void darken(uint32_t *pixels, int w, int h, int pitch, void *) {
+  for (int y = h / 3; y < 2 * h / 3; y++)
+    for (int x = 0; x < w; x++)
+      pixels[(size_t)y * pitch + x] = (pixels[(size_t)y * pitch + x] >> 1) & 0xFF7F7F7Fu;
+}
+
+// Three layers of tiles of mixed alpha with odd sizes, scrolls and
+// windows, a painter between them, and sprites across band, layer and
+// screen edges: rotated, zoomed, flipped, keyed and blended.
+int busy_scene() {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  const uint32_t alphas[4] = {0, 0x80000000u, 0xFF000000u, 0x3C000000u};
+  for (int y = 240; y < 480; y++)
+    for (int x = 0; x < 320; x++)
+      vram(x, y) = (next() >> 8 & 0xFFFFFF) | alphas[(x / 3 + y / 5) % 4];
+  for (int y = 0; y < 240; y++)
+    for (int x = 0; x < 320; x++)
+      vram(x, y) = 0xFF000000u | (uint32_t)(x * 7 + y * 3);
+  const int tiles[3][2] = {{8, 8}, {13, 7}, {16, 24}};
+  for (int n = 0; n < 3; n++) {
+    EXPECT_EQ(0, qv_bg_set_size(n, 9 + n, 7 + n));
+    qv_bg_set_tile_size(n, tiles[n][0], tiles[n][1]);
+    qv_bg_set_pattern(n, 0, 250 + n * 60, 320 / tiles[n][0]);
+    for (int i = 0; i < (9 + n) * (7 + n); i++)
+      qv_bg_set_tile(n, i % (9 + n), i / (9 + n), (int)((next() >> 24) % 40));
+    qv_bg_move(n, -37 * n + 5, 11 * n - 23);
+    qv_bg_set_priority(n, n * 2);
+    qv_bg_enable(n);
+  }
+  qv_bg_set_window(1, 13, 9, 250, 201);
+  int painter = qv_add_bg_layer(darken, 3, nullptr);
+  for (int s = 0; s < 24; s++) {
+    qv_sprite_set_pattern(s, (s % 5) * 40, 260);
+    qv_sprite_set_size(s, 20 + s % 7, 30 - s % 5);
+    qv_sprite_set_angle(s, s * 17.5);
+    qv_sprite_set_scale_x(s, s % 3 ? 1.0 + s % 4 * 0.7 : -1.3);
+    qv_sprite_set_scale_y(s, 0.5 + s % 5 * 0.4);
+    qv_sprite_set_alpha(s, 255 - s * 9);
+    qv_sprite_set_frame(s, 0, s % 2, s % 3 == 1, s % 4 == 2);
+    if (s % 6 == 0)
+      qv_sprite_set_key(s, vram((s % 5) * 40 + 1, 261));
+    qv_sprite_set_priority(s, s % 6);
+    qv_sprite_move(s, (s * 53) % 360 - 30, (s * 41) % 280 - 25);
+    qv_sprite_enable(s);
+  }
+  return painter;
+}
+
+std::vector<uint32_t> composed() {
+  SDL_Surface *c = disp.composition();
+  const uint32_t *p = (const uint32_t *)c->pixels;
+  std::vector<uint32_t> out;
+  for (int y = 0; y < disp.height(); y++)
+    out.insert(out.end(), p + (size_t)y * (c->pitch / 4), p + (size_t)y * (c->pitch / 4) + disp.width());
+  return out;
+}
+}  // namespace
+
+// The frame is shared among threads in bands of rows; whatever their
+// number, every frame is the same to the byte, moving and turning sprites
+// included.
+TEST_F(Layers, WorkersComposeTheSamePicture) {
+  std::vector<std::vector<uint32_t>> frames[2];
+  const int workers[] = {1, 2, 3, 8};
+  for (int k = 0; k < 4; k++) {
+    disp.reset();
+    int painter = busy_scene();
+    disp.setComposeWorkers(workers[k]);
+    std::vector<std::vector<uint32_t>> got;
+    for (int f = 0; f < 4; f++) {
+      for (int s = 0; s < 24; s += 2) {
+        qv_sprite_move(s, (s * 53 + f * 29) % 360 - 30, (s * 41 + f * 13) % 280 - 25);
+        if (f % 2)
+          qv_sprite_set_angle(s + 1, s * 17.5 + f * 40);
+      }
+      compose();
+      got.push_back(composed());
+    }
+    qv_remove_bg_layer(painter);
+    if (k == 0) {
+      frames[0] = got;
+      continue;
+    }
+    for (int f = 0; f < 4; f++)
+      ASSERT_TRUE(frames[0][f] == got[f]) << workers[k] << " workers, frame " << f;
+  }
+  disp.setComposeWorkers(0);
+  // The scene shows something of each part: not a blank or a copy of
+  // video memory.
+  EXPECT_NE(frames[0][0], frames[0][1]);
+  EXPECT_NE(frames[0][0][0], vram(0, 0));
+}
+
+// A moved sprite keeps its rendered picture; a turned one gets a new one.
+TEST_F(Layers, PictureRenderedAgainOnlyWhenItChanges) {
+  sprite_pattern();
+  qv_sprite_set_angle(0, 30);
+  compose();
+  const rz_surface_t *first = disp.m_sprite[0].surf;
+  ASSERT_NE(nullptr, first);
+  qv_sprite_move(0, 50, 60);
+  compose();
+  EXPECT_EQ(first, disp.m_sprite[0].surf);
+  EXPECT_EQ(6, qv_sprite_w(0));
+  qv_sprite_set_angle(0, 90);
+  compose();
+  EXPECT_NE(first, disp.m_sprite[0].surf);
+  EXPECT_EQ(4, qv_sprite_w(0));
+}
