@@ -68,6 +68,26 @@ static inline const uint32_t *row_of(const rz_surface_t *s, int y) {
   return (const uint32_t *)((const uint8_t *)s->pixels + (size_t)y * s->pitch);
 }
 
+// Division rounding toward minus and plus infinity, b not 0.
+static inline int64_t div_floor(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return q - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+static inline int64_t div_ceil(int64_t a, int64_t b) { return -div_floor(-a, b); }
+
+// Narrows lo..hi to the steps i for which 0 <= start + step * i <= max.
+static void span(int64_t start, int64_t step, int64_t max, int64_t &lo, int64_t &hi) {
+  if (step == 0) {
+    if (start < 0 || start > max)
+      hi = lo - 1;
+    return;
+  }
+  int64_t first = step > 0 ? div_ceil(-start, step) : div_ceil(max - start, step);
+  int64_t last = step > 0 ? div_floor(max - start, step) : div_floor(-start, step);
+  lo = std::max(lo, first);
+  hi = std::min(hi, last);
+}
+
 // Rotation: each destination pixel walks back into the source in 16.16
 // fixed point; zx scales both axes.
 static bool rotate(const rz_surface_t *src, double angle, double zx, bool flipx, bool flipy,
@@ -96,17 +116,31 @@ static bool rotate(const rz_surface_t *src, double angle, double zx, bool flipx,
   int64_t isin = (int64_t)(s * zoominv), icos = (int64_t)(c * zoominv);
   int64_t cx = (int64_t)half_w * 65536 + (int64_t)(src->w - 2 * half_w) * 32768;
   int64_t cy = (int64_t)half_h * 65536 + (int64_t)(src->h - 2 * half_h) * 32768;
+  const int64_t u_max = ((int64_t)src->w << 16) - 1, v_max = ((int64_t)src->h << 16) - 1;
   for (int dy = 0; dy < dst->h; dy++) {
     int64_t sdx = cx + icos * (0 - half_w) - isin * (dy - half_h);
     int64_t sdy = cy + isin * (0 - half_w) + icos * (dy - half_h);
     uint32_t *out = dst->pixels + (size_t)dy * dst->w;
-    for (int dx = 0; dx < dst->w; dx++, sdx += icos, sdy += isin) {
+    // The columns whose source position lies inside the source, found
+    // once per row so that the walk needs no test per pixel.
+    int64_t lo = 0, hi = dst->w - 1;
+    span(sdx, icos, u_max, lo, hi);
+    span(sdy, isin, v_max, lo, hi);
+    if (lo > hi) {
+      std::fill_n(out, dst->w, empty);
+      continue;
+    }
+    std::fill_n(out, lo, empty);
+    std::fill_n(out + hi + 1, dst->w - 1 - hi, empty);
+    sdx += icos * lo;
+    sdy += isin * lo;
+    for (int64_t dx = lo; dx <= hi; dx++, sdx += icos, sdy += isin) {
       int64_t u = sdx >> 16, v = sdy >> 16;
       if (flipx)
         u = src->w - 1 - u;
       if (flipy)
         v = src->h - 1 - v;
-      out[dx] = u >= 0 && u < src->w && v >= 0 && v < src->h ? row_of(src, (int)v)[u] : empty;
+      out[dx] = row_of(src, (int)v)[u];
     }
   }
   return true;

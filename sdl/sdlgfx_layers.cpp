@@ -54,6 +54,9 @@ struct BgDraw {
   Box window, win;
   int64_t tw, th, sy, col0, map_x0;
   int64_t cell_x[256], cell_y[256];
+  // Offset of each cell in video memory, for cells that lie wholly inside.
+  int64_t base[256];
+  bool inside[256];
 };
 
 struct SpriteDraw {
@@ -111,7 +114,7 @@ int SDLGFX::composeWorkers() const {
 }
 
 // False for a layer that shows nothing on the screen.
-static bool plan_bg(const BGEngine::bg_t *bg, int64_t width, int64_t height, BgDraw &d) {
+static bool plan_bg(const BGEngine::bg_t *bg, const SDLGFX::Composer &c, BgDraw &d) {
   if (!bg->tiles || bg->w <= 0 || bg->h <= 0 || bg->tile_w <= 0 || bg->tile_h <= 0)
     return false;
   d.bg = bg;
@@ -124,11 +127,14 @@ static bool plan_bg(const BGEngine::bg_t *bg, int64_t width, int64_t height, BgD
   d.window = Box{bg->win_x, bg->win_y, bg->win_w, bg->win_h};
   d.win = d.window;
   int64_t unused_x = 0, unused_y = 0;
-  if (!clip(d.win, Box{0, 0, width, height}, unused_x, unused_y))
+  if (!clip(d.win, Box{0, 0, c.width, c.height}, unused_x, unused_y))
     return false;
-  for (int c = 0; c < 256; c++) {
-    d.cell_x[c] = bg->pat_x + (int64_t)(c % pw) * d.tw;
-    d.cell_y[c] = bg->pat_y + (int64_t)(c / pw) * d.th;
+  for (int code = 0; code < 256; code++) {
+    int64_t x = bg->pat_x + (int64_t)(code % pw) * d.tw, y = bg->pat_y + (int64_t)(code / pw) * d.th;
+    d.cell_x[code] = x;
+    d.cell_y[code] = y;
+    d.inside[code] = x >= 0 && x + d.tw <= c.mem_w && y >= 0 && y + d.th <= c.mem_h;
+    d.base[code] = d.inside[code] ? y * c.mem_pitch + x : 0;
   }
   // The map column and the pixel within its tile at the window's left edge;
   // from there the walk along a row needs no division.
@@ -136,6 +142,16 @@ static bool plan_bg(const BGEngine::bg_t *bg, int64_t width, int64_t height, BgD
   d.col0 = mx0 - tx0 * d.tw;
   d.map_x0 = wrap(tx0, bg->w);
   return true;
+}
+
+// Pieces of tile rows are short: copied inline, eight pixels at a time,
+// rather than through a call for each.
+static inline void copy_run(uint32_t *out, const uint32_t *in, int64_t n) {
+  int64_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    memcpy(out + i, in + i, 32);
+  for (; i < n; i++)
+    out[i] = in[i];
 }
 
 // Rows y0..y1-1 of the layer. Each row is gathered from its tiles' pattern
@@ -154,6 +170,7 @@ static void draw_bg_rows(const SDLGFX::Composer &c, const BgDraw &d, int64_t y0,
   const int64_t tw = d.tw, th = d.th, mem_w = c.mem_w, mem_h = c.mem_h;
   for (int64_t yy = top; yy < bottom; yy++) {
     int64_t my = d.sy + (yy - d.window.y), ty = floor_div(my, th), row = my - ty * th;
+    const int64_t row_offset = row * c.mem_pitch;
     const uint8_t *map_row = bg->tiles + (size_t)wrap(ty, bg->h) * bg->w;
     uint32_t *out = line.data();
     int64_t col = d.col0, map_x = d.map_x0;
@@ -162,8 +179,10 @@ static void draw_bg_rows(const SDLGFX::Composer &c, const BgDraw &d, int64_t y0,
       uint8_t code = map_row[map_x];
       int64_t px = d.cell_x[code] + col, py = d.cell_y[code] + row;
       const uint32_t *src = c.mem + py * c.mem_pitch;
-      if (px >= 0 && px + n <= mem_w && py >= 0 && py < mem_h) {
-        memcpy(out, src + px, (size_t)n * 4);
+      if (d.inside[code]) {
+        copy_run(out, c.mem + d.base[code] + row_offset + col, n);
+      } else if (px >= 0 && px + n <= mem_w && py >= 0 && py < mem_h) {
+        copy_run(out, src + px, n);
       } else if (py < 0 || py >= mem_h || px + n <= 0 || px >= mem_w) {
         // Pattern pixels outside video memory are transparent.
         std::fill_n(out, n, 0u);
@@ -321,7 +340,7 @@ void SDLGFX::compose() {
   int nbgs = 0, nsprites = 0;
   for (int p = 0; p < MAX_BG; p++) {
     for (auto &bg : m_bg)
-      if (bg.enabled && bg.prio == p && plan_bg(&bg, m_width, m_height, c.bgs[nbgs]))
+      if (bg.enabled && bg.prio == p && plan_bg(&bg, c, c.bgs[nbgs]))
         c.ops.push_back(Op{Op::BG, nbgs++});
     for (size_t l = 0; l < m_layers.size(); l++)
       if (m_layers[l].prio == p)
