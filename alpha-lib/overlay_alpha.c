@@ -110,6 +110,50 @@ __attribute__((target("avx2"))) static void blend_run_avx2(const uint32_t *bg,
   }
 }
 
+// Sixteen pixels per register, the same steps as eight; a last group of
+// eight goes through the eight-pixel loop.
+__attribute__((target("avx512f,avx512bw"))) static void blend_run_avx512(const uint32_t *bg,
+                                                                         const uint32_t *fg,
+                                                                         uint32_t *out, int n) {
+  const __m512i zero = _mm512_setzero_si512(), c255 = _mm512_set1_epi16(255),
+                c128 = _mm512_set1_epi16(128), c257 = _mm512_set1_epi16(257),
+                alpha = _mm512_set1_epi32((int)0xFF000000u);
+  const __m512i spread_lo = _mm512_broadcast_i32x4(
+      _mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1));
+  const __m512i spread_hi = _mm512_broadcast_i32x4(
+      _mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m512i b = _mm512_loadu_si512((const void *)(bg + i));
+    __m512i f = _mm512_loadu_si512((const void *)(fg + i));
+    if (_mm512_test_epi32_mask(f, alpha) == 0) {
+      _mm512_storeu_si512((void *)(out + i), b);
+      continue;
+    }
+    if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(f, alpha), alpha) == 0xFFFF) {
+      // Where the mask has bits, b; elsewhere f.
+      _mm512_storeu_si512((void *)(out + i), _mm512_ternarylogic_epi32(alpha, b, f, 0xCA));
+      continue;
+    }
+    __m512i alo = _mm512_shuffle_epi8(f, spread_lo), ahi = _mm512_shuffle_epi8(f, spread_hi);
+    __m512i flo = _mm512_unpacklo_epi8(f, zero), fhi = _mm512_unpackhi_epi8(f, zero);
+    __m512i blo = _mm512_unpacklo_epi8(b, zero), bhi = _mm512_unpackhi_epi8(b, zero);
+    __m512i tlo = _mm512_add_epi16(
+        _mm512_add_epi16(_mm512_mullo_epi16(flo, alo),
+                         _mm512_mullo_epi16(blo, _mm512_sub_epi16(c255, alo))), c128);
+    __m512i thi = _mm512_add_epi16(
+        _mm512_add_epi16(_mm512_mullo_epi16(fhi, ahi),
+                         _mm512_mullo_epi16(bhi, _mm512_sub_epi16(c255, ahi))), c128);
+    tlo = _mm512_mulhi_epu16(tlo, c257);
+    thi = _mm512_mulhi_epu16(thi, c257);
+    // Alpha from b, colour from the packed sum.
+    __m512i o = _mm512_ternarylogic_epi32(alpha, b, _mm512_packus_epi16(tlo, thi), 0xCA);
+    _mm512_storeu_si512((void *)(out + i), o);
+  }
+  if (i < n)
+    blend_run_avx2(bg + i, fg + i, out + i, n - i);
+}
+
 typedef void (*blend_run_fn)(const uint32_t *, const uint32_t *, uint32_t *, int);
 
 // Chosen once at start by what the processor offers.
@@ -117,7 +161,9 @@ static blend_run_fn blend_run = blend_run_sse2;
 
 __attribute__((constructor)) static void choose_blend_run(void) {
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2"))
+  if (__builtin_cpu_supports("avx512bw"))
+    blend_run = blend_run_avx512;
+  else if (__builtin_cpu_supports("avx2"))
     blend_run = blend_run_avx2;
 }
 #endif
