@@ -85,7 +85,8 @@ __attribute__((target("avx2"))) static void blend_run_avx2(const uint32_t *bg,
     // Runs that are wholly transparent or wholly opaque, common in tiles
     // and sprites, need no arithmetic.
     if (_mm256_testz_si256(f, alpha)) {
-      _mm256_storeu_si256((__m256i *)(out + i), b);
+      if (out != bg)
+        _mm256_storeu_si256((__m256i *)(out + i), b);
       continue;
     }
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(f, alpha), alpha)) == -1) {
@@ -127,7 +128,9 @@ __attribute__((target("avx512f,avx512bw"))) static void blend_run_avx512(const u
     __m512i b = _mm512_loadu_si512((const void *)(bg + i));
     __m512i f = _mm512_loadu_si512((const void *)(fg + i));
     if (_mm512_test_epi32_mask(f, alpha) == 0) {
-      _mm512_storeu_si512((void *)(out + i), b);
+      // Blending in place over transparent pixels writes nothing.
+      if (out != bg)
+        _mm512_storeu_si512((void *)(out + i), b);
       continue;
     }
     if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(f, alpha), alpha) == 0xFFFF) {

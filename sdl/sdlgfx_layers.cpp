@@ -109,7 +109,8 @@ void SDLGFX::setComposeWorkers(int n) {
 int SDLGFX::composeWorkers() const {
   if (int n = m_compose_workers.load())
     return n;
-  unsigned cores = std::thread::hardware_concurrency();
+  // Asked once: the answer is read from the system on every call.
+  static const unsigned cores = std::thread::hardware_concurrency();
   return (int)std::max(1u, std::min(cores, (unsigned)WorkerPool::max_workers));
 }
 
