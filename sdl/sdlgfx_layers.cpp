@@ -94,7 +94,6 @@ struct SDLGFX::Composer {
   uint32_t *comp = nullptr;
   int64_t mem_pitch = 0, comp_pitch = 0, mem_w = 0, mem_h = 0, width = 0, height = 0;
   size_t row_bytes = 0;
-  const std::vector<layer_t> *layers = nullptr;
 };
 
 static WorkerPool &pool() {
