@@ -270,9 +270,17 @@ static void render_sprite(void *ctx, int job) {
   int i = c.renders[job];
   const BGEngine::sprite_t &s = c.shots[i];
   rz_surface_t *pic = &c.pics[i][c.shown[i] ^ 1];
-  static thread_local rz_surface_t frame = {};
-  bool ok = frame_bitmap(s, c, &frame) &&
-            rotozoomInto(&frame, s.angle, s.flip_x ? -s.scale_x : s.scale_x,
+  // Kept by each thread from picture to picture, freed when the thread ends
+  // (the render thread ends at each mode restart).
+  static thread_local struct Frame {
+    rz_surface_t bm = {};
+    ~Frame() {
+      if (bm.owns)
+        free(bm.pixels);
+    }
+  } frame;
+  bool ok = frame_bitmap(s, c, &frame.bm) &&
+            rotozoomInto(&frame.bm, s.angle, s.flip_x ? -s.scale_x : s.scale_x,
                          s.flip_y ? -s.scale_y : s.scale_y, pic);
   c.rendered[i] = ok ? pic : nullptr;
 }
