@@ -14,22 +14,14 @@ static bool size_allowed(int64_t w, int64_t h) {
 }
 
 rz_surface_t *rz_new(int w, int h) {
-  if (!size_allowed(w, h))
-    return nullptr;
-  rz_surface_t *s = (rz_surface_t *)malloc(sizeof(rz_surface_t));
+  rz_surface_t *s = (rz_surface_t *)calloc(1, sizeof(rz_surface_t));
   if (!s)
     return nullptr;
-  s->pixels = (uint32_t *)calloc((size_t)w * h, 4);
-  if (!s->pixels) {
+  if (!rz_reserve(s, w, h)) {
     free(s);
     return nullptr;
   }
-  s->w = w;
-  s->h = h;
-  s->pitch = w * 4;
-  s->key = 0xFFFFFFFF;
-  s->owns = true;
-  s->capacity = (size_t)w * h;
+  memset(s->pixels, 0, (size_t)w * h * 4);
   return s;
 }
 
@@ -204,10 +196,7 @@ rz_surface_t *rotozoomSurfaceXY(const rz_surface_t *src, double angle, double zo
                                 double zoom_y, int smooth) {
   (void)smooth;
   rz_surface_t *dst = (rz_surface_t *)calloc(1, sizeof(rz_surface_t));
-  if (!dst)
-    return nullptr;
-  dst->owns = true;
-  if (!rotozoomInto(src, angle, zoom_x, zoom_y, dst)) {
+  if (dst && !rotozoomInto(src, angle, zoom_x, zoom_y, dst)) {
     rz_free(dst);
     return nullptr;
   }
