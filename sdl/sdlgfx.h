@@ -86,6 +86,10 @@ public:
   void setComposeWorkers(int n);
   int composeWorkers() const;
   struct Composer;
+  // Render thread and its workers: rows y0..y1-1 of one background layer
+  // or sprite of the frame being composed into the composition surface.
+  static void drawBg(const Composer &c, int index, int64_t y0, int64_t y1);
+  static void drawSprite(const Composer &c, int index, int64_t y0, int64_t y1);
   SDL_Surface *composition() const { return m_composite; }
   // Copies w x h pixels of the last composed picture from (x, y) to out
   // (w pixels a row) under the frame mutex; false when the area does not

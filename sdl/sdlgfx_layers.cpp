@@ -158,7 +158,8 @@ static inline void copy_run(uint32_t *out, const uint32_t *in, int64_t n) {
 // rows into a line buffer, which is blended over the composition in one
 // call: the same pixels as tile by tile, without a blend call for each
 // small piece of a tile.
-static void draw_bg_rows(const SDLGFX::Composer &c, const BgDraw &d, int64_t y0, int64_t y1) {
+void SDLGFX::drawBg(const Composer &c, int index, int64_t y0, int64_t y1) {
+  const BgDraw &d = c.bgs[index];
   const BGEngine::bg_t *bg = d.bg;
   const int64_t top = std::max(y0, d.win.y), bottom = std::min(y1, d.win.y + d.win.h);
   if (top >= bottom)
@@ -204,8 +205,8 @@ static void draw_bg_rows(const SDLGFX::Composer &c, const BgDraw &d, int64_t y0,
   }
 }
 
-static void draw_sprite_rows(const SDLGFX::Composer &c, const SpriteDraw &d, int64_t y0,
-                             int64_t y1) {
+void SDLGFX::drawSprite(const Composer &c, int index, int64_t y0, int64_t y1) {
+  const SpriteDraw &d = c.sprites[index];
   const rz_surface_t *pic = d.pic;
   Box b{d.x, d.y, pic->w, pic->h};
   int64_t px = 0, py = 0;
@@ -227,9 +228,9 @@ static void compose_band(void *ctx, int band) {
   for (size_t i = c.first; i < c.last; i++) {
     const Op &op = c.ops[i];
     if (op.kind == Op::BG)
-      draw_bg_rows(c, c.bgs[op.index], y0, y1);
+      SDLGFX::drawBg(c, op.index, y0, y1);
     else
-      draw_sprite_rows(c, c.sprites[op.index], y0, y1);
+      SDLGFX::drawSprite(c, op.index, y0, y1);
   }
 }
 
