@@ -127,15 +127,19 @@ __attribute__((target("avx512f,avx512bw"))) static void blend_run_avx512(const u
   for (; i + 16 <= n; i += 16) {
     __m512i b = _mm512_loadu_si512((const void *)(bg + i));
     __m512i f = _mm512_loadu_si512((const void *)(fg + i));
-    if (_mm512_test_epi32_mask(f, alpha) == 0) {
-      // Blending in place over transparent pixels writes nothing.
-      if (out != bg)
+    // Groups whose pixels are each wholly transparent or wholly opaque,
+    // common in tiles and sprites, need no arithmetic: opaque pixels take
+    // f's colour and b's alpha, the others stay b.
+    __mmask16 solid = _mm512_cmpeq_epi32_mask(_mm512_and_si512(f, alpha), alpha);
+    __mmask16 clear = (__mmask16)~_mm512_test_epi32_mask(f, alpha);
+    if ((__mmask16)(solid | clear) == 0xFFFF) {
+      if (solid) {
+        // The alpha bits from b, the colour bits from f.
+        __m512i over = _mm512_ternarylogic_epi32(alpha, b, f, 0xCA);
+        _mm512_storeu_si512((void *)(out + i), _mm512_mask_mov_epi32(b, solid, over));
+      } else if (out != bg) {
         _mm512_storeu_si512((void *)(out + i), b);
-      continue;
-    }
-    if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(f, alpha), alpha) == 0xFFFF) {
-      // Where the mask has bits, b; elsewhere f.
-      _mm512_storeu_si512((void *)(out + i), _mm512_ternarylogic_epi32(alpha, b, f, 0xCA));
+      }
       continue;
     }
     __m512i alo = _mm512_shuffle_epi8(f, spread_lo), ahi = _mm512_shuffle_epi8(f, spread_hi);
