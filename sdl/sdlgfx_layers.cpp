@@ -370,7 +370,10 @@ void SDLGFX::compose() {
     if (end > i || c.copy_memory) {
       c.first = i;
       c.last = end;
-      pool().run(workers, bands, compose_band, &c);
+      // A pass that only copies video memory stays on this thread: rows
+      // copied by the workers would sit in their caches, and the painter
+      // or the upload that reads them next would be slower for it.
+      pool().run(end > i ? workers : 1, bands, compose_band, &c);
       c.copy_memory = false;
     }
     if (end == c.ops.size())
