@@ -100,3 +100,36 @@ TEST(OverlayAlpha, FastRunsOfEight) {
   for (uint32_t p : out)
     EXPECT_EQ(p, px(255, 0, 255, 1));
 }
+
+// Rows whose pixels mix wholly opaque and wholly transparent ones within
+// one group of the blend, with and without a translucent one among them,
+// blended in place and into a separate row: every pixel by the formula.
+TEST(OverlayAlpha, MixedOpaqueAndTransparentGroups) {
+  const std::vector<std::vector<int>> alphas = {
+      {0, 255}, {255, 255, 255, 0}, {0, 0, 0, 0, 0, 0, 0, 255}, {255, 0, 0, 0, 0, 0, 0, 0, 0},
+      {255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 255, 77}};
+  auto want = [](uint32_t b, uint32_t f) {
+    uint32_t a = f >> 24, out = b & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      uint32_t fc = f >> shift & 255, bc = b >> shift & 255;
+      out |= ((fc * a + bc * (255 - a) + 128) * 257 >> 16) << shift;
+    }
+    return out;
+  };
+  for (size_t k = 0; k < alphas.size(); k++) {
+    for (bool in_place : {false, true}) {
+      const int n = 72;
+      std::vector<uint32_t> bg(n), fg(n), out(n, 0xDEADBEEF);
+      for (int i = 0; i < n; i++) {
+        bg[i] = px(i * 3, 255 - i, i * 7 & 255, 200);
+        fg[i] = px(255 - i * 2, i * 5 & 255, 90, alphas[k][i % alphas[k].size()]);
+      }
+      std::vector<uint32_t> before = bg;
+      uint32_t *dst = in_place ? bg.data() : out.data();
+      overlay_alpha_stride_div255_round_approx(bg.data(), fg.data(), dst, n, 1, n, n);
+      for (int i = 0; i < n; i++)
+        ASSERT_EQ(want(before[i], fg[i]), dst[i]) << "pattern " << k << " pixel " << i
+                                                  << (in_place ? " in place" : "");
+    }
+  }
+}
