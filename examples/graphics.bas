@@ -44,8 +44,9 @@ FOR I = 1 TO 60
   PSET RND(W), RND(70), RGB(255, 255, 255)
 NEXT
 
-' Text on the graphics screen at a pixel position, in the text colours:
-' a background colour of 0 lets the picture show between the letters.
+' Text on the graphics screen at a pixel position, in the text colours.
+' GPRINT fills each whole cell, background included: a background of 0
+' leaves transparent black behind the letters, not the picture.
 ' POINT reads a pixel value: alpha, blue, green, red from the top byte.
 COLOR RGB(255, 255, 255), 0
 GPRINT 12, 12, "Quorvel graphics"

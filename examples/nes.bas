@@ -30,5 +30,5 @@ FOR F = 1 TO 1800
   IF INKEY = 27 THEN EXIT FOR
 NEXT
 PRINT
-PRINT "The ball came back "; KIVOREAD($0006); " times."
+PRINT "Balls returned: "; KIVOREAD($0006); ", missed: "; KIVOREAD($0007); "."
 KIVOEND
