@@ -2519,6 +2519,23 @@ SURPRISES = [
   "Цвет заливки 0 означает отсутствие заливки, а в цветовом пространстве по умолчанию цвета — значения RGB(): "
   "RECT x1, y1, x2, y2, 0, 0 не очищает прямоугольник. Чтобы очистить его, закрасьте цветом, например "
   "RGB(0, 0, 0).")),
+("GPRINT", "note", (
+  "GPRINT fills each whole character cell, its background as well: with a background colour of 0 (COLOR fg, 0) "
+  "the letters stand on transparent black, not on the picture beneath them. Choose a background colour that "
+  "matches the picture.",
+  "GPRINT füllt jede Zeichenzelle ganz, auch ihren Hintergrund: mit der Hintergrundfarbe 0 (COLOR fg, 0) stehen "
+  "die Buchstaben auf durchsichtigem Schwarz, nicht auf dem Bild darunter. Eine zum Bild passende "
+  "Hintergrundfarbe wählen.",
+  "GPRINT remplit chaque cellule de caractère en entier, fond compris : avec une couleur de fond 0 (COLOR fg, 0) "
+  "les lettres reposent sur du noir transparent, pas sur l'image en dessous. Choisissez une couleur de fond "
+  "assortie à l'image.",
+  "GPRINT rellena cada celda de carácter entera, también su fondo: con un color de fondo 0 (COLOR fg, 0) las "
+  "letras quedan sobre negro transparente, no sobre la imagen de debajo. Elija un color de fondo que combine "
+  "con la imagen.",
+  "GPRINT は文字のセル全体を背景ごと描きます。背景色が 0（COLOR fg, 0）のとき、文字の後ろは下の絵ではなく"
+  "透明な黒になります。絵に合う背景色を選んでください。",
+  "GPRINT заполняет всю клетку символа, вместе с фоном: при цвете фона 0 (COLOR fg, 0) буквы стоят на "
+  "прозрачном чёрном, а не на рисунке под ними. Выберите цвет фона под цвет рисунка.")),
 ("PRINT", "note", (
   "In a string literal a backslash followed by a letter is a console code, not text: \\\\u moves the cursor up, "
   "\\\\d down, \\\\c clears the screen, \\\\R and \\\\N turn reverse video on and off, \\\\F and a letter pick a "

@@ -20,6 +20,10 @@ RESULTS   command -> text of the value a function or operator gives.
 # Texts that several entries share.
 X_PIX = "horizontal pixel position, 0 at the left edge; may lie outside the screen"
 Y_PIX = "vertical pixel position, 0 at the top edge; may lie outside the screen"
+# POINT and GPRINT refuse a position outside video memory, which goes on
+# below the visible screen.
+X_MEM = "horizontal pixel position, 0 at the left edge; 0 to PSIZE(0) - 1"
+Y_MEM = "vertical pixel position, 0 at the top edge; 0 to PSIZE(2) - 1, below the visible screen too"
 COLOUR = "an RGB() value in the default colour space, after PALETTE 0 or 1 a number 0 to 255"
 FILE = "file name (a string); a name without a directory is in the current directory"
 LINE_NO = "line number of the program"
@@ -477,8 +481,8 @@ ex("CSCROLL", "CSCROLL 0, 0, 19, 4, 0", "window",
 ex("GSCROLL", "GSCROLL 0, 0, 99, 99, 2", None,
    [("x1, y1, x2, y2", "the corners, in pixels"), ("d", "0 up, 1 down, 2 left, 3 right")])
 ex("POINT", "PSET 5, 5, RGB(0, 255, 0): PRINT HEX$(POINT(5, 5))", None,
-   [("x", X_PIX), ("y", Y_PIX)], "the pixel value; in true colour $AABBGGRR")
-ex("GPRINT", 'GPRINT 100, 50, "AT A PIXEL"', None, [("x", X_PIX), ("y", Y_PIX), ("item", "as in PRINT")])
+   [("x", X_MEM), ("y", Y_MEM)], "the pixel value; in true colour $AABBGGRR")
+ex("GPRINT", 'GPRINT 100, 50, "AT A PIXEL"', None, [("x", X_MEM), ("y", Y_MEM), ("item", "as in PRINT")])
 ex("PSET", "PSET 100, 50, RGB(255, 0, 0)", None, [("x", X_PIX), ("y", Y_PIX), ("c", "the colour; " + COLOUR)])
 ex("LINE", "LINE 0, 0, 200, 100, RGB(0, 255, 0)", None,
    [("x1, y1", "start point in pixels"), ("x2, y2", "end point in pixels"),

@@ -842,6 +842,11 @@ assert all(len(row) == 6 for row in ROWS), [row[0] for row in ROWS if len(row) !
 assert len({row[0] for row in ROWS}) == len(ROWS), "a text is translated twice"
 
 ROWS += [
+("0 to PSIZE(0) - 1", "0 bis PSIZE(0) - 1", "de 0 à PSIZE(0) - 1", "de 0 a PSIZE(0) - 1", "0〜PSIZE(0) - 1",
+ "от 0 до PSIZE(0) - 1"),
+("0 to PSIZE(2) - 1, below the visible screen too", "0 bis PSIZE(2) - 1, auch unterhalb des sichtbaren Bildschirms",
+ "de 0 à PSIZE(2) - 1, aussi sous l'écran visible", "de 0 a PSIZE(2) - 1, también bajo la pantalla visible",
+ "0〜PSIZE(2) - 1（見える画面の下も含む）", "от 0 до PSIZE(2) - 1, в том числе ниже видимого экрана"),
 ("first and last value", "erster und letzter Wert", "première et dernière valeur", "primer y último valor",
  "最初と最後の値", "начальное и конечное значение"),
 ("any statement", "eine beliebige Anweisung", "une instruction quelconque", "cualquier instrucción", "任意の文",
