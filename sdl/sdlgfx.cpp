@@ -399,9 +399,10 @@ bool SDLGFX::scaleSearch(int W, int H, int w, int h, float target, SDL_Rect *vp,
 void SDLGFX::applyScaling() {
   const char *quality = "best";
   bool logical = true;
+  SDL_GetRendererOutputSize(sdl_renderer, &m_scaled_w, &m_scaled_h);
+  m_own_viewport = false;
   if (!m_filter) {
-    int W = 0, H = 0;
-    SDL_GetRendererOutputSize(sdl_renderer, &W, &H);
+    int W = m_scaled_w, H = m_scaled_h;
     SDL_RenderSetLogicalSize(sdl_renderer, 0, 0);
     SDL_RenderSetScale(sdl_renderer, 1.0f, 1.0f);
     SDL_Rect vp;
@@ -409,6 +410,7 @@ void SDLGFX::applyScaling() {
     if (scaleSearch(W, H, m_width, m_height, target, &vp)) {
       m_viewport = vp;
       SDL_RenderSetViewport(sdl_renderer, &vp);
+      m_own_viewport = true;
       quality = "nearest";
       logical = false;
     }
@@ -489,6 +491,7 @@ void SDLGFX::renderLoop() {
     SDL_LockMutex(m_frame_lock);
     updateBgScale();
     SDL_UnlockMutex(m_frame_lock);
+    rescaleIfResized();
     bool show = m_present_request.exchange(false);
     if (m_texture_dirty.exchange(false)) {
       SDL_LockMutex(m_frame_lock);
@@ -514,6 +517,24 @@ void SDLGFX::renderLoop() {
   if (sdl_renderer)
     SDL_DestroyRenderer(sdl_renderer);
   sdl_renderer = nullptr;
+}
+
+// Render thread. SDL puts the viewport back to the whole output when the
+// window changes size (in the event pump, on the main thread, so possibly
+// after the new size was seen here), which would stretch the picture
+// unevenly.
+void SDLGFX::rescaleIfResized() {
+  int W = 0, H = 0;
+  if (!sdl_renderer || !m_texture || SDL_GetRendererOutputSize(sdl_renderer, &W, &H) != 0)
+    return;
+  SDL_Rect vp;
+  SDL_RenderGetViewport(sdl_renderer, &vp);
+  bool moved = m_own_viewport && !SDL_RectEquals(&vp, &m_viewport);
+  if (W == m_scaled_w && H == m_scaled_h && !moved)
+    return;
+  applyScaling();
+  SDL_RenderClear(sdl_renderer);
+  m_present_request = true;
 }
 
 // Render thread: presents the texture and the keyboard overlay when the

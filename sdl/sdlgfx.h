@@ -149,6 +149,13 @@ private:
   // a new composition, an overlay, or a request from the event pump.
   std::atomic<bool> m_present_request{true};
   bool m_overlay_was_visible = false;
+  // Render thread: the renderer's output size that the viewport was last
+  // chosen for; the window growing to full screen or shrinking back needs
+  // the scale chosen again.
+  int m_scaled_w = 0, m_scaled_h = 0;
+  // The viewport is ours (whole-number factors), not SDL's logical size.
+  bool m_own_viewport = false;
+  void rescaleIfResized();
   // Steady-clock microseconds of the next frame tick; 0 without a thread.
   std::atomic<int64_t> m_next_frame_us{0};
   // 0 while the render thread makes its renderer, 1 made, -1 failed.
