@@ -1,5 +1,5 @@
 S$ = ""
-FOR I = 1 TO 300000
+FOR I = 1 TO 1000000
   S$ = S$ + MID$("abcdefghij", I MOD 10, 1)
   IF LEN(S$) > 100 THEN S$ = LEFT$(S$, 50)
 NEXT
