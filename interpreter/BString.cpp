@@ -482,16 +482,17 @@ BString BString::substring(unsigned int left, unsigned int right) const {
 BString BString::substringMB(unsigned int left, unsigned int right) const {
   if (left > right) std::swap(left, right);
   BString out((const char *)nullptr);
-  const char *p = buffer ? buffer : "";
+  const char *p = buffer ? buffer : "", *end = p + len;
   unsigned int i;
-  // Stepping stops at the first NUL, as code-point counting does.
-  for (i = 0; i < left && *p; i++) p += utf8codepointcalcsize(p);
-  if (!*p) {
+  // A NUL byte is a code point of its own; no step runs past the end, as
+  // the block ends in a NUL.
+  for (i = 0; i < left && p < end; i++) p += utf8codepointcalcsize(p);
+  if (p >= end) {
     out.copy("", 0);
     return out;
   }
   const char *start = p;
-  for (; i < right && *p; i++) p += utf8codepointcalcsize(p);
+  for (; i < right && p < end; i++) p += utf8codepointcalcsize(p);
   out.copy(start, (unsigned int)(p - start));
   return out;
 }
@@ -499,9 +500,10 @@ BString BString::substringMB(unsigned int left, unsigned int right) const {
 int BString::codepointAt(unsigned int index) const {
   const char *p = buffer;
   if (!p) return 0;
-  for (unsigned int i = 0; i < index && *p; i++) p += utf8codepointcalcsize(p);
+  const char *end = p + len;
+  for (unsigned int i = 0; i < index && p < end; i++) p += utf8codepointcalcsize(p);
   int32_t cp = 0;
-  if (*p) utf8codepoint(p, &cp);
+  if (p < end) utf8codepoint(p, &cp);
   return cp;
 }
 

@@ -59,15 +59,15 @@ unsigned int Basic::codepoints(const BString &s) {
   const unsigned char *p = (const unsigned char *)s.c_str();
   if (!p) return 0;
   unsigned int n = s.length(), i = 0;
-  // Eight bytes at a time while none has its top bit set or is NUL.
+  // Eight bytes at a time while none has its top bit set.
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     memcpy(&w, p + i, 8);
-    if ((w | ((w - 0x0101010101010101ull) & ~w)) & 0x8080808080808080ull) break;
+    if (w & 0x8080808080808080ull) break;
   }
-  while (i < n && p[i] && p[i] < 0x80) i++;
-  if (i == n || !p[i]) return i;
-  return i + (unsigned int)utf8nlen((const char *)p + i, n - i);
+  while (i < n && p[i] < 0x80) i++;
+  if (i == n) return i;
+  return i + (unsigned int)utf8nlen_all((const char *)p + i, n - i);
 }
 
 BString Basic::sarg() {

@@ -101,6 +101,16 @@ size_t utf8nlen(const char *str, size_t n) {
   return count;
 }
 
+size_t utf8nlen_all(const char *str, size_t n) {
+  const u8 *s = (const u8 *)str;
+  size_t count = 0, pos = 0;
+  while (pos < n) {
+    pos += s[pos] ? step(s + pos, n - pos) : 1;
+    count++;
+  }
+  return count;
+}
+
 size_t utf8size(const char *str) { return strlen(str) + 1; }
 
 size_t utf8size_lazy(const char *str) { return strlen(str); }

@@ -19,6 +19,7 @@ extern "C" {
 /* Counting and sizes. */
 size_t utf8len(const char *str);                      /* code points */
 size_t utf8nlen(const char *str, size_t n);           /* code points in at most n bytes */
+size_t utf8nlen_all(const char *str, size_t n);       /* code points in n bytes, a NUL one */
 size_t utf8size(const char *str);                     /* bytes including the NUL */
 size_t utf8size_lazy(const char *str);                /* bytes without the NUL */
 size_t utf8nsize_lazy(const char *str, size_t n);     /* bytes without the NUL, at most n */

@@ -29,6 +29,10 @@ TEST(Builtins, Numeric) {
     {"ASC(\"€\")", "8364"}, {"ASC(\"AB\")", "65"},
     {"RET(3)", "0"}, {"ARGC(0)", "0"}, {"ARGC(1)", "0"},
     {"BLEN(CHR$(0))", "1"}, {"BLEN(CHR$(8364))", "3"},
+    // A NUL byte is one code point like any other.
+    {"LEN(CHR$(0))", "1"}, {"LEN(\"v\"+CHR$(0)+\"x\")", "3"}, {"LEN(\"é\"+CHR$(0)+\"€\")", "3"},
+    {"ASC(RIGHT$(\"v\"+CHR$(0)+\"x\",1))", "120"}, {"ASC(MID$(\"v\"+CHR$(0)+\"x\",2,1))", "120"},
+    {"LEN(MID$(\"v\"+CHR$(0)+\"xy\",1))", "3"}, {"LEN(LEFT$(\"v\"+CHR$(0)+\"xy\",3))", "3"},
   };
   expectValues(values, sizeof values / sizeof *values);
 }

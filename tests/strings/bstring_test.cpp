@@ -413,10 +413,13 @@ TEST(BString, CodePointSubstrings) {
   EXPECT_EQ(0, invalid_string().codepointAt(0));
   EXPECT_TRUE(invalid_string().substringMB(0, 2));
 
-  // Code points end at the first NUL; a cut-short sequence stays inside.
+  // A NUL byte is one code point; a cut-short sequence stays inside.
   BString n = make(std::string("ab\0cd", 5));
-  EXPECT_EQ("b", bytes(n.substringMB(1, 9)));
+  EXPECT_EQ(std::string("b\0cd", 4), bytes(n.substringMB(1, 9)));
+  EXPECT_EQ(std::string("\0c", 2), bytes(n.substringMB(2, 4)));
   EXPECT_EQ(0, n.codepointAt(2));
+  EXPECT_EQ('c', n.codepointAt(3));
+  EXPECT_EQ(0, n.codepointAt(5));
   BString cut("a\xF0");
   EXPECT_EQ("\xF0", bytes(cut.substringMB(1, 5)));
   EXPECT_EQ(0xFFFD, cut.codepointAt(1));
