@@ -96,11 +96,6 @@ bool NumVariables::reserve(unsigned n) {
 }
 
 // The statement ends at the current token.
-bool Basic::end_of_statement() {
-  token_t t = *cur_token;
-  return t == I_APOST || t == I_COLON || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF;
-}
-
 void Basic::ecom() { err = ERR_COM; }
 void Basic::esyntax() { cur_token--; err = ERR_SYNTAX; }
 void Basic::eunimp() { err = ERR_NOT_SUPPORTED; }

@@ -159,6 +159,7 @@ public:
   uint8_t irun(uint32_t *line = nullptr, bool cont = false, bool clear = true,
                uint32_t *token = nullptr);
   uint32_t *iexe(uint32_t min_depth = 0);
+  uint32_t *run_statements(uint32_t min_depth);
   uint8_t exec(const char *path);
   void exec_sub(const char *path);
   void autoexec();
@@ -249,7 +250,10 @@ public:
   uint8_t getParam(double &prm, token_t next_token);
   uint8_t getParam(double &prm, double v_min, double v_max, token_t next_token);
   int get_array_dims(int *idx);
-  bool end_of_statement();
+  bool end_of_statement() {
+    token_t t = *cur_token;
+    return t == I_APOST || t == I_COLON || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF;
+  }
 
   // Variables.
   void set_svar(bool local);
@@ -273,7 +277,16 @@ public:
   uint32_t *getWENDptr(uint32_t *from);
   bool skip_branch(uint32_t *from, bool endif_only);
   bool label_target(uint32_t *&line, uint32_t *&token);
-  uint32_t *jump_line(uint32_t lineno);
+  // The line numbered lineno, or null.
+  uint32_t *jump_line(uint32_t lineno) {
+    if (!line_index_valid) build_line_index();
+    const uint32_t mask = (1u << line_index_bits) - 1;
+    for (uint32_t i = line_slot(lineno);; i = (i + 1) & mask) {
+      const line_index_t &e = line_index[i];
+      if (!e.offset) return nullptr;
+      if (e.number == lineno) return program + (e.offset - 1);
+    }
+  }
   // TRON prints the number of every line that starts or is jumped to.
   void trace_line() { if (trace_enabled) trace_print(); }
   void trace_print();
@@ -420,6 +433,9 @@ private:
   double ivalue_atom();
   __attribute__((noinline)) double ivalue_other(token_t t);
   bool simple_atom(double &v, const bool *table);
+  bool plain_operand(const uint32_t *&p, double &v) const;
+  bool plain_expression(double &v);
+  double iexp_levels();
   double pop_num(bool front);
   BString pop_str(bool front);
   double *numvar_target(bool &ok);
@@ -435,7 +451,14 @@ private:
   void enter_proc(uint32_t proc);
   void do_list_assign(bool numeric);
   uint8_t skip_to_end_of_list();
-  std::unordered_map<uint32_t, uint32_t> line_index;
+  // Line number and 1 + the line's word offset in the store; offset 0
+  // marks a free slot.
+  struct line_index_t { uint32_t number, offset; };
+  std::vector<line_index_t> line_index;
+  uint32_t line_index_bits = 4;
+  uint32_t line_slot(uint32_t lineno) const {
+    return (uint32_t)((lineno * 0x9E3779B1u) >> (32 - line_index_bits));
+  }
   // Where the skips of IF, ELSE and WHILE land, by their start position:
   // 0 to ELSE or ENDIF, 1 to ENDIF, 2 to behind WEND.  Valid until the
   // program changes.

@@ -41,10 +41,67 @@ inline bool Basic::simple_atom(double &v, const bool *table) {
   return false;
 }
 
-__attribute__((flatten)) double Basic::iexp() {
+// A plain variable or number at p: its value, p moved behind it.
+inline bool Basic::plain_operand(const uint32_t *&p, double &v) const {
+  if (*p == TOK_NUMVAR) { v = nvar.var[p[1]]; p += 2; return true; }
+  if (*p == TOK_NUMBER) { v = get_number(p + 1); p += 3; return true; }
+  return false;
+}
+
+// The commonest short expressions in one pass: a chain of plain operands
+// joined by + and -, or two joined by *, / or a comparison, with no
+// operator behind.  Left to right in the order of the levels, so the value
+// is the one they compute; anything not finite (an error to raise, or a
+// value the levels treat otherwise) is left to them.  True with the value
+// when the expression had that form.
+inline bool Basic::plain_expression(double &v) {
+  const uint32_t *p = cur_token;
+  double a, b;
+  if (!plain_operand(p, a) || !std::isfinite(a)) return false;
+  token_t op = *p;
+  switch (op) {
+  case I_PLUS: case I_MINUS:
+    do {
+      p++;
+      if (!plain_operand(p, b) || !std::isfinite(b)) return false;
+      a = op == I_PLUS ? a + b : a - b;
+      op = *p;
+    } while (op == I_PLUS || op == I_MINUS);
+    break;
+  case I_MUL: case I_DIV: case I_EQ: case I_NEQ: case I_NEQ2:
+  case I_LT: case I_LTE: case I_GT: case I_GTE:
+    p++;
+    if (!plain_operand(p, b) || !std::isfinite(b)) return false;
+    switch (op) {
+    case I_MUL: a *= b; break;
+    case I_DIV: a /= b; break;
+    case I_EQ: a = a == b ? -1 : 0; break;
+    case I_NEQ: case I_NEQ2: a = a != b ? -1 : 0; break;
+    case I_LT: a = a < b ? -1 : 0; break;
+    case I_LTE: a = a <= b ? -1 : 0; break;
+    case I_GT: a = a > b ? -1 : 0; break;
+    default: a = a >= b ? -1 : 0; break;
+    }
+    break;
+  default:
+    return false;
+  }
+  if (continues(ops.any, *p) || !std::isfinite(a)) return false;
+  v = a;
+  cur_token = const_cast<uint32_t *>(p);
+  return true;
+}
+
+// The short forms apart from the levels, whose frame is large.
+double Basic::iexp() {
   double value;
   if (simple_atom(value, ops.any)) return value;
-  value = iand();
+  if (plain_expression(value)) return value;
+  return iexp_levels();
+}
+
+__attribute__((flatten, noinline)) double Basic::iexp_levels() {
+  double value = iand();
   if (err) return -1;
   for (;;) {
     token_t t = *cur_token;

@@ -44,18 +44,26 @@ uint32_t *Basic::getlpByLineNum(uint32_t lineno) {
 }
 
 // Jump targets are found through a hash index of line numbers that is
-// rebuilt on the first jump after the program changed.
+// rebuilt on the first jump after the program changed: open addressing in a
+// table of a power of two slots, at most half of them used, so that a jump
+// costs a multiplication and a probe or two.
 void Basic::build_line_index() {
-  line_index.clear();
+  uint32_t lines = 0;
   if (program && program_size > 0)
-    for (uint32_t *lp = program; *lp; lp += *lp) line_index[lp[1]] = (uint32_t)(lp - program);
+    for (uint32_t *lp = program; *lp; lp += *lp) lines++;
+  uint32_t bits = 4;
+  while ((1u << bits) < lines * 2) bits++;
+  line_index_bits = bits;
+  line_index.assign((size_t)1 << bits, line_index_t{0, 0});
+  const uint32_t mask = (1u << bits) - 1;
+  if (program && program_size > 0) {
+    for (uint32_t *lp = program; *lp; lp += *lp) {
+      uint32_t i = line_slot(lp[1]);
+      while (line_index[i].offset && line_index[i].number != lp[1]) i = (i + 1) & mask;
+      line_index[i] = {lp[1], (uint32_t)(lp - program) + 1};
+    }
+  }
   line_index_valid = true;
-}
-
-uint32_t *Basic::jump_line(uint32_t lineno) {
-  if (!line_index_valid) build_line_index();
-  auto it = line_index.find(lineno);
-  return it == line_index.end() ? nullptr : program + it->second;
 }
 
 void Basic::clear_positions() {

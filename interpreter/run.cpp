@@ -22,7 +22,9 @@
 #include "sound/sound.h"
 
 
-uint32_t *Basic::iexe(uint32_t min_depth) {
+// The statements of one line from cur_token on; inlined into the run loop,
+// which thus saves a call a line.
+inline __attribute__((always_inline)) uint32_t *Basic::run_statements(uint32_t min_depth) {
   err = 0;
   while (*cur_token != TOK_EOL) {
     if (ps2available()) {
@@ -32,14 +34,23 @@ uint32_t *Basic::iexe(uint32_t min_depth) {
       }
     }
     token_t t = *cur_token;
-    cmd_t h = t < funtbl.size() ? funtbl[t] : nullptr;
-    if (!h) {
-      err = ERR_SYNTAX;
-      err_expected = gettext("expected command");
-      return nullptr;
+    if (t == TOK_NUMVAR && cur_token[2] == I_EQ) {
+      // The commonest statement, a numeric assignment, without the call
+      // through the table; what ivar does.
+      uint32_t idx = cur_token[1];
+      cur_token += 3;
+      double v = iexp();
+      if (!err) nvar.var[idx] = v;
+    } else {
+      cmd_t h = t < funtbl.size() ? funtbl[t] : nullptr;
+      if (!h) {
+        err = ERR_SYNTAX;
+        err_expected = gettext("expected command");
+        return nullptr;
+      }
+      cur_token++;
+      (this->*h)();
     }
-    cur_token++;
-    (this->*h)();
     process_events();
     if (err) return nullptr;
     if (gosub_sp < min_depth) return nullptr;
@@ -50,6 +61,8 @@ uint32_t *Basic::iexe(uint32_t min_depth) {
   }
   return cur_line + *cur_line;
 }
+
+uint32_t *Basic::iexe(uint32_t min_depth) { return run_statements(min_depth); }
 
 static int64_t steady_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -82,7 +95,7 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
     trace_line();
     if (start_token) { cur_token = start_token; start_token = nullptr; }
     else cur_token = cur_line + 3;
-    uint32_t *next = iexe(0);
+    uint32_t *next = run_statements(0);
     if (!err && !proc_ran_off_end(next)) {
       cur_line = next;
       continue;
