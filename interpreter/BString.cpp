@@ -37,6 +37,11 @@ static long find_bytes(const char *hay, size_t from, size_t end, const char *nee
   return hit ? (long)((const char *)hit - hay) : -1;
 }
 
+// Bytes of the code point at p, with the short way for ASCII.
+static inline size_t code_point_size(const char *p) {
+  return (unsigned char)*p < 0x80 ? 1 : utf8codepointcalcsize(p);
+}
+
 /* ---- construction ---- */
 
 BString::BString(const char *cstr) {
@@ -50,10 +55,7 @@ BString::BString(const BString &value) {
 }
 
 BString::BString(BString &&rval) {
-  buffer = rval.buffer;
-  capacity = rval.capacity;
-  len = rval.len;
-  rval.init();
+  take(rval);
 }
 
 BString::BString(BStringSumHelper &&rval) : BString(static_cast<BString &&>(rval)) {}
@@ -106,12 +108,28 @@ BString::BString(double value, unsigned char decimals) {
   *this = buf;
 }
 
-BString::~BString() { free(buffer); }
+BString::~BString() {
+  if (buffer != local) free(buffer);
+}
+
+// Takes over the block of src, which becomes invalid; this string holds no
+// block of its own.
+void BString::take(BString &src) {
+  if (src.buffer == src.local) {
+    memcpy(local, src.local, sizeof local);
+    buffer = local;
+  } else {
+    buffer = src.buffer;
+  }
+  capacity = src.capacity;
+  len = src.len;
+  src.init();
+}
 
 /* ---- capacity ---- */
 
 void BString::invalidate() {
-  free(buffer);
+  if (buffer != local) free(buffer);
   init();
 }
 
@@ -126,10 +144,25 @@ unsigned char BString::changeBuffer(unsigned int size) {
   if (size > max_length) return 0;
   // Blocks come in multiples of 16 bytes: capacity has its low bits set.
   unsigned int newcap = size | 15;
+  if (newcap == sizeof local - 1 && (!buffer || buffer == local)) {
+    if (!buffer) {
+      memset(local, 0, sizeof local);
+      buffer = local;
+    }
+    capacity = newcap;
+    return 1;
+  }
   size_t oldsize = buffer ? (size_t)capacity + 1 : 0;
   size_t newsize = (size_t)newcap + 1;
-  char *nb = (char *)realloc(buffer, newsize);
-  if (!nb) return 0;
+  char *nb;
+  if (buffer == local) {
+    nb = (char *)malloc(newsize);
+    if (!nb) return 0;
+    memcpy(nb, local, sizeof local);
+  } else {
+    nb = (char *)realloc(buffer, newsize);
+    if (!nb) return 0;
+  }
   if (newsize > oldsize) memset(nb + oldsize, 0, newsize - oldsize);
   buffer = nb;
   capacity = newcap;
@@ -206,11 +239,8 @@ void BString::move(BString &rhs) {
     rhs.buffer[0] = 0;
     return;
   }
-  free(buffer);
-  buffer = rhs.buffer;
-  capacity = rhs.capacity;
-  len = rhs.len;
-  rhs.init();
+  if (buffer != local) free(buffer);
+  take(rhs);
 }
 
 BString &BString::operator=(BString &&rval) {
@@ -486,13 +516,13 @@ BString BString::substringMB(unsigned int left, unsigned int right) const {
   unsigned int i;
   // A NUL byte is a code point of its own; no step runs past the end, as
   // the block ends in a NUL.
-  for (i = 0; i < left && p < end; i++) p += utf8codepointcalcsize(p);
+  for (i = 0; i < left && p < end; i++) p += code_point_size(p);
   if (p >= end) {
     out.copy("", 0);
     return out;
   }
   const char *start = p;
-  for (; i < right && p < end; i++) p += utf8codepointcalcsize(p);
+  for (; i < right && p < end; i++) p += code_point_size(p);
   out.copy(start, (unsigned int)(p - start));
   return out;
 }
@@ -501,7 +531,7 @@ int BString::codepointAt(unsigned int index) const {
   const char *p = buffer;
   if (!p) return 0;
   const char *end = p + len;
-  for (unsigned int i = 0; i < index && p < end; i++) p += utf8codepointcalcsize(p);
+  for (unsigned int i = 0; i < index && p < end; i++) p += code_point_size(p);
   int32_t cp = 0;
   if (p < end) utf8codepoint(p, &cp);
   return cp;

@@ -2,7 +2,9 @@
 // length, always followed by a NUL. The content is normally UTF-8 but may hold
 // NUL bytes. Only codepointAt and substringMB count code points; everything
 // else counts bytes. A string without a block is "invalid": that is how a
-// failed allocation or an assignment from a null text shows.
+// failed allocation or an assignment from a null text shows. Contents up to
+// 15 bytes live in the string itself: c_str() of such a string changes when
+// the string is moved.
 #ifndef QUORVEL_BSTRING_H
 #define QUORVEL_BSTRING_H
 
@@ -22,7 +24,8 @@ class BString {
 
   // Construction. A null text gives an invalid string; no argument gives a
   // valid empty string.
-  BString(const char *cstr = "");
+  BString() : buffer(local), capacity(sizeof local - 1), len(0) { local[0] = 0; }
+  BString(const char *cstr);
   BString(const BString &str);
   BString(BString &&rval);
   BString(BStringSumHelper &&rval);
@@ -181,15 +184,20 @@ class BString {
   float toFloat() const;
 
  protected:
-  char *buffer;           // null when invalid
+  char *buffer;           // null when invalid; local or a heap block
   unsigned int capacity;  // content bytes that fit before the NUL
   unsigned int len;       // content bytes
+  // The block of contents up to 15 bytes, inside the string itself, so
+  // that short strings (most of a program's) cost no allocation.  A string
+  // moves out of it when it grows and never back.
+  char local[16];
 
   void init() {
     buffer = nullptr;
     capacity = 0;
     len = 0;
   }
+  void take(BString &src);
   // Grows to hold size content bytes, rounding up generously so that
   // repeated appends take amortised constant time.
   unsigned char growFor(unsigned int size);

@@ -49,7 +49,7 @@ inline bool Basic::plain_operand(const uint32_t *&p, double &v) const {
 }
 
 // The commonest short expressions in one pass: a chain of plain operands
-// joined by + and -, or two joined by *, / or a comparison, with no
+// joined by + and -, or two joined by *, /, MOD or a comparison, with no
 // operator behind.  Left to right in the order of the levels, so the value
 // is the one they compute; anything not finite (an error to raise, or a
 // value the levels treat otherwise) is left to them.  True with the value
@@ -68,13 +68,19 @@ inline bool Basic::plain_expression(double &v) {
       op = *p;
     } while (op == I_PLUS || op == I_MINUS);
     break;
-  case I_MUL: case I_DIV: case I_EQ: case I_NEQ: case I_NEQ2:
+  case I_MUL: case I_DIV: case I_MOD: case I_EQ: case I_NEQ: case I_NEQ2:
   case I_LT: case I_LTE: case I_GT: case I_GTE:
     p++;
     if (!plain_operand(p, b) || !std::isfinite(b)) return false;
     switch (op) {
     case I_MUL: a *= b; break;
     case I_DIV: a /= b; break;
+    case I_MOD: {
+      int64_t x = to_int64(a), y = to_int64(b);
+      if (y == 0) return false;  // the levels raise the error
+      a = y == -1 ? 0.0 : (double)(x % y);
+      break;
+    }
     case I_EQ: a = a == b ? -1 : 0; break;
     case I_NEQ: case I_NEQ2: a = a != b ? -1 : 0; break;
     case I_LT: a = a < b ? -1 : 0; break;

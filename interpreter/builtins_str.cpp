@@ -59,7 +59,12 @@ unsigned int Basic::codepoints(const BString &s) {
   const unsigned char *p = (const unsigned char *)s.c_str();
   if (!p) return 0;
   unsigned int n = s.length(), i = 0;
-  // Eight bytes at a time while none has its top bit set.
+  // 32 bytes at a time while none has its top bit set.
+  for (; i + 32 <= n; i += 32) {
+    uint64_t w[4];
+    memcpy(w, p + i, 32);
+    if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
+  }
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     memcpy(&w, p + i, 8);
