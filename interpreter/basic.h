@@ -239,6 +239,7 @@ public:
   double ivalue();
   BString istrexp();
   BString istrvalue();
+  BString istrvalue_other(token_t t);
   double irel_string();
   double nsvar_a(BString &s);
   bool is_strexp();
@@ -470,6 +471,14 @@ private:
   // appends; store_end is -1 while unknown, so every other change of the
   // store only has to call program_changed.
   int32_t store_end = -1, store_last = -1;
+  // Targets of GOTO and GOSUB by the position of their line number in the
+  // store, direct-mapped; an entry holds for the program generation it was
+  // found in.
+  // Offsets in words into the store; line is 1 + the offset, 0 for none.
+  struct jump_cache_t { uint32_t site, line, generation; };
+  static const unsigned JUMP_CACHE_SIZE = 4096;
+  jump_cache_t jump_cache[JUMP_CACHE_SIZE] = {};
+  uint32_t *jump_target();
 public:
   bool changes_seen = false;  // set by program_changed
   // Counted up by every change of the program (program_changed) and every

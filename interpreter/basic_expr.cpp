@@ -190,25 +190,35 @@ double Basic::nsvar_a(BString &s) {
   return (double)(unsigned char)s[(unsigned)i];
 }
 
+// One named result that every path returns, so that the compiler builds it
+// in the caller's place instead of moving it out: an error gives the empty
+// string.
 BString Basic::istrexp() {
   BString value = istrvalue();
-  if (err) return BString();
+  if (err) { value.copy("", 0); return value; }
   while (*cur_token == I_PLUS) {
     cur_token++;
     BString tmp = istrvalue();
-    if (err) return BString();
-    if (!value.concat(tmp)) { err = ERR_OOM; return BString(); }
+    if (!err && !value.concat(tmp)) err = ERR_OOM;
+    if (err) { value.copy("", 0); return value; }
   }
   return value;
 }
 
 BString Basic::istrvalue() {
   token_t t = *cur_token;
-  BString value;
   if (t < strfuntbl.size() && strfuntbl[t]) {
     cur_token++;
-    value = (this->*strfuntbl[t])();
-  } else {
+    BString value = (this->*strfuntbl[t])();
+    if (err) value.copy("", 0);
+    return value;
+  }
+  return istrvalue_other(t);
+}
+
+BString Basic::istrvalue_other(token_t t) {
+  BString value;
+  {
     switch (t) {
     case TOK_LOCAL_STRVAR: {
       cur_token++;
@@ -264,7 +274,7 @@ BString Basic::istrvalue() {
     }
     }
   }
-  if (err) return BString();
+  if (err) value.copy("", 0);
   return value;
 }
 

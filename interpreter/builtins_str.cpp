@@ -7,6 +7,9 @@
 #include "basic.h"
 #include "messages.h"
 #include "utf8.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 bool close_paren(uint32_t *&cur) {
@@ -59,12 +62,16 @@ unsigned int Basic::codepoints(const BString &s) {
   const unsigned char *p = (const unsigned char *)s.c_str();
   if (!p) return 0;
   unsigned int n = s.length(), i = 0;
-  // 32 bytes at a time while none has its top bit set.
-  for (; i + 32 <= n; i += 32) {
-    uint64_t w[4];
-    memcpy(w, p + i, 32);
-    if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
+  // Plain ASCII has as many code points as bytes: 16 bytes at a time while
+  // none has its top bit set, the last 16 read overlapping.
+#ifdef __SSE2__
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16)
+      if (_mm_movemask_epi8(_mm_loadu_si128((const __m128i *)(p + i)))) break;
+    if (i + 16 > n && !_mm_movemask_epi8(_mm_loadu_si128((const __m128i *)(p + n - 16))))
+      return n;
   }
+#endif
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     memcpy(&w, p + i, 8);

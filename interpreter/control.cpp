@@ -83,6 +83,32 @@ bool Basic::label_target(uint32_t *&line, uint32_t *&token) {
   return true;
 }
 
+// The line that the operand of GOTO or GOSUB at cur_token names, with
+// cur_token behind it; null with err set, or null for the end of the
+// program (LINE_END_NUMBER).  A line number written as a number and stored
+// in the program is looked up once per program generation.
+uint32_t *Basic::jump_target() {
+  uint32_t *site = cur_token;
+  bool stored = in_store(this, site);
+  uint32_t offset = stored ? (uint32_t)(site - program) : 0;
+  jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
+  if (stored && c.line && c.site == offset && c.generation == program_generation) {
+    cur_token += 3;
+    return program + (c.line - 1);
+  }
+  // A number alone runs no code that could change the program meanwhile.
+  bool literal = stored && *site == TOK_NUMBER;
+  double v = iexp();
+  if (err) return nullptr;
+  uint32_t line = (uint32_t)to_int64(v);
+  if (line == LINE_END_NUMBER) return nullptr;
+  uint32_t *lp = jump_line(line);
+  if (!lp) { err = ERR_ULN; return nullptr; }
+  if (literal && cur_token == site + 3)
+    c = {offset, (uint32_t)(lp - program) + 1, program_generation};
+  return lp;
+}
+
 void Basic::igoto() {
   if (*cur_token == I_LABEL) {
     uint32_t *lp, *ip;
@@ -92,9 +118,12 @@ void Basic::igoto() {
     trace_line();
     return;
   }
-  double v = iexp();
+  uint32_t *lp = jump_target();
   if (err) return;
-  do_goto((uint32_t)to_int64(v));
+  if (!lp) { do_goto(LINE_END_NUMBER); return; }
+  cur_line = lp;
+  cur_token = lp + 3;
+  trace_line();
 }
 
 void Basic::igosub() {
@@ -104,12 +133,9 @@ void Basic::igosub() {
     do_gosub_p(lp, ip);
     return;
   }
-  double v = iexp();
+  uint32_t *lp = jump_target();
   if (err) return;
-  uint32_t line = (uint32_t)to_int64(v);
-  if (line == LINE_END_NUMBER) { do_gosub_p(program_end(), &end_eol); return; }
-  uint32_t *lp = jump_line(line);
-  if (!lp) { err = ERR_ULN; return; }
+  if (!lp) { do_gosub_p(program_end(), &end_eol); return; }
   do_gosub_p(lp, lp + 3);
 }
 

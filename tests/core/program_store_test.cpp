@@ -152,3 +152,27 @@ TEST(ProgramStore, EditRoundTrip) {
 }
 
 }  // namespace
+
+// Jumps go where the lines are now after the program was run, changed and
+// run again: lines inserted before the target, the target replaced, the
+// program renumbered.
+TEST(ProgramStore, JumpsFollowEdits) {
+  Session s;
+  // The jump stays where it is, its target moves.
+  s.typeAll("10 GOSUB 40:GOTO 30\n20 PRINT \"X\"\n30 PRINT \"Y\":END\n40 RETURN");
+  EXPECT_EQ(s.run("RUN"), "Y\nOK\n");
+  s.typeAll("20 PRINT \"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\":PRINT \"Z\"");
+  EXPECT_EQ(s.run("RUN"), "Y\nOK\n");
+  s.run("NEW");
+  s.typeAll("10 N=N+1\n20 IF N<3 THEN GOTO 10\n30 GOSUB 50:PRINT N\n40 END\n50 PRINT \"S\";:RETURN");
+  EXPECT_EQ(s.run("RUN"), "S3\nOK\n");
+  s.typeAll("5 PRINT \"A\";\n7 PRINT \"B\";");
+  EXPECT_EQ(s.run("RUN"), "ABS3\nOK\n");
+  s.typeAll("10 N=N+2:PRINT \"C\";\n50 PRINT \"T\";:PRINT \"U\";:RETURN");
+  EXPECT_EQ(s.run("RUN"), "ABCCTU4\nOK\n");
+  s.run("RENUM 100,100");
+  EXPECT_EQ(s.run("RUN"), "ABCCTU4\nOK\n");
+  s.typeAll("800 PRINT \"V\";:RETURN");
+  EXPECT_EQ(s.run("RUN"), "ABCCTU4\nOK\n");
+  EXPECT_EQ(s.run("GOSUB 800"), "VOK\n");
+}
