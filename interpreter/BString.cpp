@@ -511,16 +511,13 @@ BString BString::substring(unsigned int left, unsigned int right) const {
 
 BString BString::substringMB(unsigned int left, unsigned int right) const {
   if (left > right) std::swap(left, right);
-  BString out((const char *)nullptr);
+  BString out;
   const char *p = buffer ? buffer : "", *end = p + len;
   unsigned int i;
   // A NUL byte is a code point of its own; no step runs past the end, as
   // the block ends in a NUL.
   for (i = 0; i < left && p < end; i++) p += code_point_size(p);
-  if (p >= end) {
-    out.copy("", 0);
-    return out;
-  }
+  if (p >= end) return out;
   const char *start = p;
   for (; i < right && p < end; i++) p += code_point_size(p);
   out.copy(start, (unsigned int)(p - start));

@@ -437,6 +437,7 @@ private:
   bool plain_operand(const uint32_t *&p, double &v) const;
   bool plain_expression(double &v);
   double iexp_levels();
+  bool call_comparison(double &v);
   double pop_num(bool front);
   BString pop_str(bool front);
   double *numvar_target(bool &ok);

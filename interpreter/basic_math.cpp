@@ -8,11 +8,21 @@ namespace {
 struct OperatorTable {
   bool any[TOK_HASH_LINE + 1] = {};
   bool mul[TOK_HASH_LINE + 1] = {};
+  bool compare[TOK_HASH_LINE + 1] = {};
+  // The built-in numeric functions: each reads exactly its bracketed
+  // arguments and runs no BASIC code.
+  bool builtin[TOK_HASH_LINE + 1] = {};
   OperatorTable() {
     for (token_t t : {I_OR, I_EOR, I_AND, I_PLUS, I_MINUS, I_EQ, I_NEQ, I_NEQ2, I_LT, I_LTE,
                       I_GT, I_GTE, I_MUL, I_DIV, I_MOD, I_LSHIFT, I_RSHIFT, I_POW, I_LBRACKET})
       any[t] = true;
     for (token_t t : {I_MUL, I_DIV, I_MOD, I_LSHIFT, I_RSHIFT, I_POW, I_LBRACKET}) mul[t] = true;
+    for (token_t t : {I_EQ, I_NEQ, I_NEQ2, I_LT, I_LTE, I_GT, I_GTE}) compare[t] = true;
+#define NUMFUN(tok, name) builtin[tok] = true;
+#define STRFUN(tok, name)
+#include "builtins.def"
+#undef NUMFUN
+#undef STRFUN
   }
 } ops;
 
@@ -98,11 +108,76 @@ inline bool Basic::plain_expression(double &v) {
   return true;
 }
 
+// A comparison of two values as the comparison level makes it, with the
+// checks of the sum level on each side (the error raised, v -1).
+static inline void compare_values(token_t op, double a, double b, bool ignore, double &v) {
+  if (!ignore) {
+    for (double x : {a, b}) {
+      if (!std::isfinite(x)) {
+        err = std::isnan(x) ? ERR_FP : ERR_DIVBY0;
+        v = -1;
+        return;
+      }
+    }
+  }
+  bool r;
+  switch (op) {
+  case I_EQ: r = a == b; break;
+  case I_NEQ: case I_NEQ2: r = a != b; break;
+  case I_LT: r = a < b; break;
+  case I_LTE: r = a <= b; break;
+  case I_GT: r = a > b; break;
+  default: r = a >= b; break;
+  }
+  v = r ? -1 : 0;
+}
+
+// A built-in numeric function compared with a plain operand, as the
+// conditions of IF and WHILE often are: the brackets are stepped over
+// first, and the function is called only when the rest has that form.
+inline bool Basic::call_comparison(double &v) {
+  const uint32_t *p = cur_token;
+  token_t f = *p;
+  if (f > TOK_HASH_LINE || !ops.builtin[f] || p[1] != I_OPENPAR) return false;
+  const uint32_t *q = p + 1;
+  for (int depth = 0;;) {
+    token_t t = *q;
+    if (t == I_OPENPAR) depth++;
+    else if (t == I_CLOSEPAR && --depth == 0) { q++; break; }
+    else if (t == TOK_EOL) return false;
+    int size = token_size(q);
+    if (size <= 0) return false;
+    q += size;
+  }
+  token_t op = *q;
+  if (op > TOK_HASH_LINE || !ops.compare[op]) return false;
+  const uint32_t *r = q + 1;
+  if (*r == TOK_NUMVAR) r += 2;
+  else if (*r == TOK_NUMBER) r += 3;
+  else return false;
+  if (continues(ops.any, *r)) return false;
+  cur_token = const_cast<uint32_t *>(p + 1);
+  double a = (this->*numfuntbl[f])();
+  if (err) { v = -1; return true; }
+  if (cur_token != q) {  // not met: every built-in reads just its brackets
+    err = ERR_SYNTAX;
+    v = -1;
+    return true;
+  }
+  const uint32_t *operand = q + 1;
+  double b = 0;
+  plain_operand(operand, b);
+  cur_token = const_cast<uint32_t *>(operand);
+  compare_values(op, a, b, ignore_math_errors, v);
+  return true;
+}
+
 // The short forms apart from the levels, whose frame is large.
 double Basic::iexp() {
   double value;
   if (simple_atom(value, ops.any)) return value;
   if (plain_expression(value)) return value;
+  if (call_comparison(value)) return value;
   return iexp_levels();
 }
 

@@ -43,6 +43,34 @@ TEST(Expressions, Errors) {
   }
 }
 
+// Short expressions take a quicker way than the levels of the evaluator;
+// bracketed operands make the levels do the same work.  Both give the same
+// value or the same error, also with the sum test off.
+TEST(Expressions, ShortFormsAgreeWithTheLevels) {
+  const char *values[] = {"3", "-2", "0", "0.5", "7", "1E308", "-1E308", "-1"};
+  const char *forms[][2] = {
+    {"A+B", "(A)+(B)"}, {"A-B", "(A)-(B)"}, {"A*B", "(A)*(B)"}, {"A/B", "(A)/(B)"},
+    {"A MOD B", "(A) MOD (B)"}, {"A=B", "(A)=(B)"}, {"A<>B", "(A)<>(B)"}, {"A<B", "(A)<(B)"},
+    {"A<=B", "(A)<=(B)"}, {"A>B", "(A)>(B)"}, {"A>=B", "(A)>=(B)"}, {"A+B-A+2", "(A)+(B)-(A)+(2)"},
+    {"A*2", "(A)*(2)"}, {"2 MOD A", "(2) MOD (A)"}, {"ABS(A)>B", "(ABS(A))>(B)"},
+    {"SQR(ABS(A))<=B", "(SQR(ABS(A)))<=(B)"}, {"EXP(A)=B", "(EXP(A))=(B)"},
+    {"LEN(STR$(A))<>B", "(LEN(STR$(A)))<>(B)"},
+  };
+  for (int ignore = 0; ignore < 2; ignore++) {
+    for (const char *a : values) {
+      for (const char *b : values) {
+        for (auto &f : forms) {
+          std::string set = std::string("A=") + a + ":B=" + b + ":PRINT ";
+          Session s;
+          s.b->ignore_math_errors = ignore;
+          std::string quick = s.run(set + f[0]), levels = s.run(set + f[1]);
+          EXPECT_EQ(quick, levels) << "A=" << a << " B=" << b << " " << f[0] << " ignore " << ignore;
+        }
+      }
+    }
+  }
+}
+
 TEST(Expressions, IntegerConversionsOfOddValues) {
   // NaN and huge values convert to fixed results instead of undefined ones.
   EXPECT_EQ(to_int64(NAN), INT64_MIN);
