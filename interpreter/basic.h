@@ -480,6 +480,7 @@ private:
   static const unsigned JUMP_CACHE_SIZE = 4096;
   jump_cache_t jump_cache[JUMP_CACHE_SIZE] = {};
   uint32_t *jump_target();
+  uint32_t *cached_jump();
 public:
   bool changes_seen = false;  // set by program_changed
   // Counted up by every change of the program (program_changed) and every

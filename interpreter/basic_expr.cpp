@@ -21,7 +21,16 @@ bool Basic::is_strexp() {
 int Basic::get_array_dims(int *idx) {
   int n = 0;
   for (;;) {
-    if (getParam(idx[n], TOK_NONE)) return -1;
+    // A plain variable as the index, read as getParam reads it; a stored
+    // infinity or NaN takes the full path and its check.
+    double v;
+    if (*cur_token == TOK_NUMVAR && (cur_token[2] == I_COMMA || cur_token[2] == I_CLOSEPAR) &&
+        std::isfinite(v = nvar.var[cur_token[1]])) {
+      idx[n] = to_int32(v);
+      cur_token += 2;
+    } else if (getParam(idx[n], TOK_NONE)) {
+      return -1;
+    }
     n++;
     if (*cur_token == I_CLOSEPAR) { cur_token++; return n; }
     if (n == 4) {
@@ -61,7 +70,8 @@ BString *Basic::strlist_elem(int *index) {
 
 double Basic::ivalue_atom() {
   token_t t = *cur_token;
-  // The commonest atoms first; none of them is a function or a string.
+  // The commonest atoms first (arrays only here); none of them is a
+  // function or a string.
   if (t == TOK_NUMVAR) {
     cur_token += 2;
     return nvar.var[cur_token[-1]];
@@ -69,6 +79,15 @@ double Basic::ivalue_atom() {
   if (t == TOK_NUMBER) {
     cur_token += 3;
     return get_number(cur_token - 2);
+  }
+  if (t == TOK_NUMARRAY) {
+    cur_token++;
+    NumArray<double> *a = num_arr.var[*cur_token++];
+    int idx[4];
+    int n = get_array_dims(idx);
+    if (n < 0) return 0;
+    double v = *a->var(n, idx);
+    return err ? 0 : v;
   }
   if (t < numfuntbl.size() && numfuntbl[t]) {
     cur_token++;
@@ -115,15 +134,6 @@ double Basic::ivalue_other(token_t t) {
   case TOK_NUMVAR:
     cur_token += 2;
     return nvar.var[cur_token[-1]];
-  case TOK_NUMARRAY: {
-    cur_token++;
-    NumArray<double> *a = num_arr.var[*cur_token++];
-    int idx[4];
-    int n = get_array_dims(idx);
-    if (n < 0) return 0;
-    double v = *a->var(n, idx);
-    return err ? 0 : v;
-  }
   case TOK_NUMLIST: {
     cur_token++;
     double *p = numlist_elem();

@@ -87,15 +87,22 @@ bool Basic::label_target(uint32_t *&line, uint32_t *&token) {
 // cur_token behind it; null with err set, or null for the end of the
 // program (LINE_END_NUMBER).  A line number written as a number and stored
 // in the program is looked up once per program generation.
+inline uint32_t *Basic::cached_jump() {
+  uint32_t *site = cur_token;
+  if (!in_store(this, site)) return nullptr;
+  uint32_t offset = (uint32_t)(site - program);
+  const jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
+  if (!c.line || c.site != offset || c.generation != program_generation) return nullptr;
+  cur_token += 3;
+  return program + (c.line - 1);
+}
+
 uint32_t *Basic::jump_target() {
+  if (uint32_t *lp = cached_jump()) return lp;
   uint32_t *site = cur_token;
   bool stored = in_store(this, site);
   uint32_t offset = stored ? (uint32_t)(site - program) : 0;
   jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
-  if (stored && c.line && c.site == offset && c.generation == program_generation) {
-    cur_token += 3;
-    return program + (c.line - 1);
-  }
   // A number alone runs no code that could change the program meanwhile.
   bool literal = stored && *site == TOK_NUMBER;
   double v = iexp();
@@ -118,9 +125,12 @@ void Basic::igoto() {
     trace_line();
     return;
   }
-  uint32_t *lp = jump_target();
-  if (err) return;
-  if (!lp) { do_goto(LINE_END_NUMBER); return; }
+  uint32_t *lp = cached_jump();
+  if (!lp) {
+    lp = jump_target();
+    if (err) return;
+    if (!lp) { do_goto(LINE_END_NUMBER); return; }
+  }
   cur_line = lp;
   cur_token = lp + 3;
   trace_line();
@@ -133,9 +143,12 @@ void Basic::igosub() {
     do_gosub_p(lp, ip);
     return;
   }
-  uint32_t *lp = jump_target();
-  if (err) return;
-  if (!lp) { do_gosub_p(program_end(), &end_eol); return; }
+  uint32_t *lp = cached_jump();
+  if (!lp) {
+    lp = jump_target();
+    if (err) return;
+    if (!lp) { do_gosub_p(program_end(), &end_eol); return; }
+  }
   do_gosub_p(lp, lp + 3);
 }
 
