@@ -17,7 +17,7 @@ basrun="$build/basrun"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The GOTO program is 2000 lines long and written by a script.
-bash "$here/goto.sh" "$work/goto.bas"
+awk -f "$here/goto.awk" > "$work/goto.bas"
 cp "$work/goto.bas" "$work/goto.bbc"
 
 # Wall-clock seconds of one run of a command.

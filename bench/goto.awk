@@ -1,9 +1,7 @@
-#!/usr/bin/env bash
 # Writes the GOTO benchmark: 2000 lines that jump to each other in a
 # scattered order (each line to the one 7 places on), 10000 rounds.
-# Usage: bench/goto.sh OUTPUT_FILE
-set -eu
-awk 'BEGIN {
+# Usage: awk -f bench/goto.awk > goto.bas
+BEGIN {
   n = 2000
   print "10 N=0:R=0"
   print "20 R=R+1:GOTO 100"
@@ -15,4 +13,4 @@ awk 'BEGIN {
   print "30000 IF R<10000 THEN GOTO 20"
   print "30010 PRINT N"
   print "30020 END"
-}' > "$1"
+}
