@@ -27,6 +27,24 @@ struct OperatorTable {
 } ops;
 
 inline bool continues(const bool *table, token_t t) { return t <= TOK_HASH_LINE && table[t]; }
+
+// The remainder of MOD for a divisor other than 0: INT64_MIN by -1
+// overflows the division but its remainder is 0.
+inline double remainder_of(int64_t a, int64_t b) { return b == -1 ? 0.0 : (double)(a % b); }
+
+// The value of a comparison: -1 true, 0 false.
+inline double compared(token_t op, double a, double b) {
+  bool r;
+  switch (op) {
+  case I_EQ: r = a == b; break;
+  case I_NEQ: case I_NEQ2: r = a != b; break;
+  case I_LT: r = a < b; break;
+  case I_LTE: r = a <= b; break;
+  case I_GT: r = a > b; break;
+  default: r = a >= b; break;
+  }
+  return r ? -1 : 0;
+}
 }  // namespace
 
 // A variable or number that no operator follows needs none of the levels.
@@ -88,15 +106,10 @@ inline bool Basic::plain_expression(double &v) {
     case I_MOD: {
       int64_t x = to_int64(a), y = to_int64(b);
       if (y == 0) return false;  // the levels raise the error
-      a = y == -1 ? 0.0 : (double)(x % y);
+      a = remainder_of(x, y);
       break;
     }
-    case I_EQ: a = a == b ? -1 : 0; break;
-    case I_NEQ: case I_NEQ2: a = a != b ? -1 : 0; break;
-    case I_LT: a = a < b ? -1 : 0; break;
-    case I_LTE: a = a <= b ? -1 : 0; break;
-    case I_GT: a = a > b ? -1 : 0; break;
-    default: a = a >= b ? -1 : 0; break;
+    default: a = compared(op, a, b); break;
     }
     break;
   default:
@@ -120,16 +133,7 @@ static inline void compare_values(token_t op, double a, double b, bool ignore, d
       }
     }
   }
-  bool r;
-  switch (op) {
-  case I_EQ: r = a == b; break;
-  case I_NEQ: case I_NEQ2: r = a != b; break;
-  case I_LT: r = a < b; break;
-  case I_LTE: r = a <= b; break;
-  case I_GT: r = a > b; break;
-  default: r = a >= b; break;
-  }
-  v = r ? -1 : 0;
+  v = compared(op, a, b);
 }
 
 // A built-in numeric function compared with a plain operand, as the
@@ -252,16 +256,7 @@ double Basic::irel() {
     cur_token++;
     double tmp = iplus();
     if (err) return -1;
-    bool r;
-    switch (t) {
-    case I_EQ: r = value == tmp; break;
-    case I_NEQ: case I_NEQ2: r = value != tmp; break;
-    case I_LT: r = value < tmp; break;
-    case I_LTE: r = value <= tmp; break;
-    case I_GT: r = value > tmp; break;
-    default: r = value >= tmp; break;
-    }
-    value = r ? -1 : 0;
+    value = compared(t, value, tmp);
   }
 }
 
@@ -295,10 +290,9 @@ double Basic::imul() {
       tmp = ivalue();
       if (err) return -1;
       int64_t a = to_int64(value), b = to_int64(tmp);
-      // A zero divisor has no remainder; INT64_MIN by -1 overflows the
-      // division but its remainder is 0.
+      // A zero divisor has no remainder.
       if (b == 0) { err = ERR_DIVBY0; return -1; }
-      value = b == -1 ? 0.0 : (double)(a % b);
+      value = remainder_of(a, b);
       break;
     }
     case I_LSHIFT:
