@@ -396,8 +396,9 @@ void Basic::inext() {
   double *v;
   if (l.local) { v = get_lvar((uint32_t)l.var); if (err) return; }
   else v = &nvar.var[l.var];
-  *v += l.step;
-  if ((l.step < 0 && *v < l.limit) || (l.step > 0 && *v > l.limit)) {
+  double x = *v + l.step;
+  *v = x;
+  if (l.step > 0 ? x > l.limit : l.step < 0 && x < l.limit) {
     loop_sp--;
     return;
   }
