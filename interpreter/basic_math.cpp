@@ -146,7 +146,10 @@ inline bool Basic::call_comparison(double &v) {
   const uint32_t *q = p + 1;
   for (int depth = 0;;) {
     token_t t = *q;
-    if (t == I_OPENPAR) depth++;
+    // An array or list element holds its opening bracket in its token.
+    if (t == I_OPENPAR || t == TOK_NUMARRAY || t == TOK_STRARRAY || t == TOK_NUMLIST ||
+        t == TOK_STRLIST)
+      depth++;
     else if (t == I_CLOSEPAR && --depth == 0) { q++; break; }
     else if (t == TOK_EOL) return false;
     int size = token_size(q);

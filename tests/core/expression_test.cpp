@@ -55,12 +55,19 @@ TEST(Expressions, ShortFormsAgreeWithTheLevels) {
     {"A*2", "(A)*(2)"}, {"2 MOD A", "(2) MOD (A)"}, {"ABS(A)>B", "(ABS(A))>(B)"},
     {"SQR(ABS(A))<=B", "(SQR(ABS(A)))<=(B)"}, {"EXP(A)=B", "(EXP(A))=(B)"},
     {"LEN(STR$(A))<>B", "(LEN(STR$(A)))<>(B)"},
+    // Array and list elements open their bracket in their own token.
+    {"ABS(R(0))>B", "(ABS(R(0)))>(B)"}, {"SIN(R(0)>B)", "SIN((R(0))>(B))"},
+    {"ABS(0+R(1)>B)", "ABS(((0)+(R(1)))>(B))"}, {"INT((R(0))=B)", "INT(((R(0)))=(B))"},
+    {"LEN(S$(0))<>B", "(LEN(S$(0)))<>(B)"}, {"ABS(~L(0)<B)", "ABS((~L(0))<(B))"},
+    {"LEN(~T$(0))>=B", "(LEN(~T$(0)))>=(B)"},
   };
   for (int ignore = 0; ignore < 2; ignore++) {
     for (const char *a : values) {
       for (const char *b : values) {
         for (auto &f : forms) {
-          std::string set = std::string("A=") + a + ":B=" + b + ":PRINT ";
+          std::string set = std::string("A=") + a + ":B=" + b +
+                            ":DIM R(2):R(0)=A:R(1)=B:DIM S$(1):S$(0)=STR$(A)"
+                            ":~L=[A]:~T$=[STR$(B)]:PRINT ";
           Session s;
           s.b->ignore_math_errors = ignore;
           std::string quick = s.run(set + f[0]), levels = s.run(set + f[1]);
