@@ -240,10 +240,7 @@ BString Basic::istrvalue_other(token_t t) {
       uint32_t n = cur_token[1];
       const uint32_t *p = cur_token + 2;
       cur_token += 2 + n;
-      if (!value.reserve(n)) { err = ERR_OOM; break; }
-      char *b = value.wbuffer();
-      for (uint32_t i = 0; i < n; i++) b[i] = (char)p[i];
-      value.setLength(n);
+      if (!get_literal_text(value, p, n)) err = ERR_OOM;
       break;
     }
     case TOK_STRARRAY: {
