@@ -286,6 +286,16 @@ BString Basic::istrvalue_other(token_t t) {
 }
 
 double Basic::getparam() {
+  // A plain variable in the brackets, as SIN(I): what iexp and the checks
+  // below make of it, without the call.  A stored infinity or NaN takes the
+  // full path and its check.
+  if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_NUMVAR && cur_token[3] == I_CLOSEPAR && !err) {
+    double v = nvar.var[cur_token[2]];
+    if (std::isfinite(v) || ignore_math_errors) {
+      cur_token += 4;
+      return v;
+    }
+  }
   if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return 0; }
   cur_token++;
   if (err) return 0;
