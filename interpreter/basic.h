@@ -251,10 +251,10 @@ public:
   uint8_t getParam(double &prm, token_t next_token);
   uint8_t getParam(double &prm, double v_min, double v_max, token_t next_token);
   int get_array_dims(int *idx);
-  bool end_of_statement() {
-    token_t t = *cur_token;
+  static bool ends_statement(token_t t) {
     return t == I_APOST || t == I_COLON || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF;
   }
+  bool end_of_statement() { return ends_statement(*cur_token); }
 
   // Variables.
   void set_svar(bool local);
@@ -480,7 +480,18 @@ private:
   static const unsigned JUMP_CACHE_SIZE = 4096;
   jump_cache_t jump_cache[JUMP_CACHE_SIZE] = {};
   uint32_t *jump_target();
-  uint32_t *cached_jump();
+  // The cached target of the GOTO or GOSUB operand at cur_token, with
+  // cur_token behind it; null, cur_token unmoved, when there is none.
+  // Inline, for the run loop's GOSUB.
+  uint32_t *cached_jump() {
+    uint32_t *site = cur_token;
+    if (!program || site < program || site >= program + program_size) return nullptr;
+    uint32_t offset = (uint32_t)(site - program);
+    const jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
+    if (!c.line || c.site != offset || c.generation != program_generation) return nullptr;
+    cur_token += 3;
+    return program + (c.line - 1);
+  }
 public:
   bool changes_seen = false;  // set by program_changed
   // Counted up by every change of the program (program_changed) and every
@@ -508,6 +519,16 @@ int lookup(const char *str);
 uint8_t parse_identifier(const char *ptr, char *buf);
 uint16_t hex2value(char c);
 bool sstyle(token_t code, const token_t *l, int sz);
+
+// The text of n bytes of a string literal, one byte a word; false when
+// out of memory.
+static inline bool get_literal_text(BString &out, const uint32_t *p, uint32_t n) {
+  if (!out.reserve(n)) return false;
+  char *b = out.wbuffer();
+  for (uint32_t i = 0; i < n; i++) b[i] = (char)p[i];
+  out.setLength(n);
+  return true;
+}
 
 // Reads the double of a number literal (two words, low word first).
 static inline double get_number(const uint32_t *p) {

@@ -240,10 +240,7 @@ BString Basic::istrvalue_other(token_t t) {
       uint32_t n = cur_token[1];
       const uint32_t *p = cur_token + 2;
       cur_token += 2 + n;
-      if (!value.reserve(n)) { err = ERR_OOM; break; }
-      char *b = value.wbuffer();
-      for (uint32_t i = 0; i < n; i++) b[i] = (char)p[i];
-      value.setLength(n);
+      if (!get_literal_text(value, p, n)) err = ERR_OOM;
       break;
     }
     case TOK_STRARRAY: {
@@ -289,6 +286,16 @@ BString Basic::istrvalue_other(token_t t) {
 }
 
 double Basic::getparam() {
+  // A plain variable in the brackets, as SIN(I): what iexp and the checks
+  // below make of it, without the call.  A stored infinity or NaN takes the
+  // full path and its check.
+  if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_NUMVAR && cur_token[3] == I_CLOSEPAR && !err) {
+    double v = nvar.var[cur_token[2]];
+    if (std::isfinite(v) || ignore_math_errors) {
+      cur_token += 4;
+      return v;
+    }
+  }
   if (*cur_token != I_OPENPAR) { err = ERR_PAREN; return 0; }
   cur_token++;
   if (err) return 0;

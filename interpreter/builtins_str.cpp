@@ -137,7 +137,19 @@ BString Basic::sbright() { return ilrstr(true, true); }
 // before start, as the substring operation takes reversed ends.
 BString Basic::smid() {
   BString s;
-  if (!getstrparam_comma(s)) return BString();
+  // A literal of ASCII bytes only is cut where it stands in the icode,
+  // without copying it first; its code points are its bytes.
+  const uint32_t *literal = nullptr;
+  uint32_t literal_len = 0;
+  if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRING &&
+      cur_token[3 + cur_token[2]] == I_COMMA) {
+    literal_len = cur_token[2];
+    literal = cur_token + 3;
+    for (uint32_t i = 0; i < literal_len; i++)
+      if (literal[i] >= 0x80) { literal = nullptr; break; }
+  }
+  if (literal) cur_token += 4 + literal_len;
+  else if (!getstrparam_comma(s)) return BString();
   double start_d;
   if (getParam(start_d, TOK_NONE)) return BString();
   if (ceil(start_d) < 0) { illegal("negative string offset"); return BString(); }
@@ -149,11 +161,19 @@ BString Basic::smid() {
     if (getParam(len_d, TOK_NONE)) return BString();
     len = len_d > 2147483647.0 ? INT_MAX : to_int32(len_d);
   } else {
-    len = (int)codepoints(s) - start;
+    len = (int)(literal ? literal_len : codepoints(s)) - start;
   }
   if (!close_paren(cur_token)) return BString();
   uint32_t end = (uint32_t)start + (uint32_t)len;
-  return s.substringMB((unsigned int)start, end);
+  if (!literal) return s.substringMB((unsigned int)start, end);
+  // As substringMB counts.
+  uint32_t left = (uint32_t)start, right = end;
+  if (left > right) std::swap(left, right);
+  BString out;
+  if (left >= literal_len) return out;
+  if (right > literal_len) right = literal_len;
+  if (!get_literal_text(out, literal + left, right - left)) err = ERR_OOM;
+  return out;
 }
 
 BString Basic::sbmid() {

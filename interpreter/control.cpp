@@ -86,17 +86,7 @@ bool Basic::label_target(uint32_t *&line, uint32_t *&token) {
 // The line that the operand of GOTO or GOSUB at cur_token names, with
 // cur_token behind it; null with err set, or null for the end of the
 // program (LINE_END_NUMBER).  A line number written as a number and stored
-// in the program is looked up once per program generation.
-inline uint32_t *Basic::cached_jump() {
-  uint32_t *site = cur_token;
-  if (!in_store(this, site)) return nullptr;
-  uint32_t offset = (uint32_t)(site - program);
-  const jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
-  if (!c.line || c.site != offset || c.generation != program_generation) return nullptr;
-  cur_token += 3;
-  return program + (c.line - 1);
-}
-
+// in the program is looked up once per program generation (cached_jump).
 uint32_t *Basic::jump_target() {
   if (uint32_t *lp = cached_jump()) return lp;
   uint32_t *site = cur_token;

@@ -41,6 +41,25 @@ inline __attribute__((always_inline)) uint32_t *Basic::run_statements(uint32_t m
       cur_token += 3;
       double v = iexp();
       if (!err) nvar.var[idx] = v;
+    } else if (t == I_GOSUB) {
+      // GOSUB to a line found before, and RETURN of no values to a GOSUB
+      // frame, without the call: what igosub and ireturn do then.
+      cur_token++;
+      uint32_t *target = gosub_sp < SIZE_GSTK ? cached_jump() : nullptr;
+      if (target) {
+        gosub_stack[gosub_sp++] = {cur_line, cur_token, 0, 0, NO_PROC, 0, 0, 0, 0};
+        cur_line = target;
+        cur_token = target + 3;
+        trace_line();
+      } else {
+        igosub();
+      }
+    } else if (t == I_RETURN && gosub_sp && gosub_stack[gosub_sp - 1].proc == NO_PROC &&
+               ends_statement(cur_token[1])) {
+      const gosub_frame_t &f = gosub_stack[--gosub_sp];
+      cur_line = f.line;
+      cur_token = f.token;
+      trace_line();
     } else {
       cmd_t h = t < funtbl.size() ? funtbl[t] : nullptr;
       if (!h) {
