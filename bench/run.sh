@@ -3,12 +3,14 @@
 # installed, the same programs in Debian's brandy and yabasic, and prints the
 # time ratios against brandy (smaller is faster).  The machine is shared, so
 # every program runs ROUNDS times in each interpreter, the interpreters taking
-# turns, and the best time of each counts.
+# turns, and the best time of each counts.  Single runs of the same build
+# differ by up to a half on a loaded machine; the best of 9 varies much
+# less, but still by up to a tenth between whole runs.
 # Usage: bench/run.sh BUILD_DIR [ROUNDS] [PROGRAM...]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
-rounds=${2:-5}
+rounds=${2:-9}
 shift $(( $# > 2 ? 2 : $# ))
 programs=${*:-forloop sieve gosub array sinsqr goto strings fib}
 basrun="$build/basrun"
