@@ -54,10 +54,6 @@ BString::BString(const BString &value) {
   *this = value;
 }
 
-BString::BString(BString &&rval) {
-  take(rval);
-}
-
 BString::BString(BStringSumHelper &&rval) : BString(static_cast<BString &&>(rval)) {}
 
 BString::BString(char c) {
@@ -106,24 +102,6 @@ BString::BString(double value, unsigned char decimals) {
   init();
   fixed_to_text(value, decimals + 2, decimals, buf, sizeof buf);
   *this = buf;
-}
-
-BString::~BString() {
-  if (buffer != local) free(buffer);
-}
-
-// Takes over the block of src, which becomes invalid; this string holds no
-// block of its own.
-void BString::take(BString &src) {
-  if (src.buffer == src.local) {
-    memcpy(local, src.local, sizeof local);
-    buffer = local;
-  } else {
-    buffer = src.buffer;
-  }
-  capacity = src.capacity;
-  len = src.len;
-  src.init();
 }
 
 /* ---- capacity ---- */
@@ -509,19 +487,45 @@ BString BString::substring(unsigned int left, unsigned int right) const {
   return out;
 }
 
-BString BString::substringMB(unsigned int left, unsigned int right) const {
+void BString::cut(unsigned int left, unsigned int right) {
   if (left > right) std::swap(left, right);
-  BString out;
+  if (left >= len) {
+    copy("", 0);
+    return;
+  }
+  if (right > len) right = len;
+  copy(buffer + left, right - left);
+}
+
+bool BString::spanMB(unsigned int left, unsigned int right, const char *&start,
+                     unsigned int &n) const {
   const char *p = buffer ? buffer : "", *end = p + len;
   unsigned int i;
   // A NUL byte is a code point of its own; no step runs past the end, as
   // the block ends in a NUL.
   for (i = 0; i < left && p < end; i++) p += code_point_size(p);
-  if (p >= end) return out;
-  const char *start = p;
+  if (p >= end) return false;
+  start = p;
   for (; i < right && p < end; i++) p += code_point_size(p);
-  out.copy(start, (unsigned int)(p - start));
+  n = (unsigned int)(p - start);
+  return true;
+}
+
+BString BString::substringMB(unsigned int left, unsigned int right) const {
+  if (left > right) std::swap(left, right);
+  BString out;
+  const char *start;
+  unsigned int n;
+  if (spanMB(left, right, start, n)) out.copy(start, n);
   return out;
+}
+
+void BString::cutMB(unsigned int left, unsigned int right) {
+  if (left > right) std::swap(left, right);
+  const char *start = "";
+  unsigned int n = 0;
+  spanMB(left, right, start, n);
+  copy(start, n);
 }
 
 int BString::codepointAt(unsigned int index) const {

@@ -9,6 +9,8 @@
 #define QUORVEL_BSTRING_H
 
 #include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
 
 class BStringSumHelper;
 
@@ -27,7 +29,7 @@ class BString {
   BString() : buffer(local), capacity(sizeof local - 1), len(0) { local[0] = 0; }
   BString(const char *cstr);
   BString(const BString &str);
-  BString(BString &&rval);
+  BString(BString &&rval) { take(rval); }
   BString(BStringSumHelper &&rval);
   explicit BString(char c);
   explicit BString(unsigned char value, unsigned char base = 10);
@@ -39,7 +41,9 @@ class BString {
   // of decimals + 2 characters.
   explicit BString(float value, unsigned char decimals = 2);
   explicit BString(double value, unsigned char decimals = 2);
-  ~BString();
+  ~BString() {
+    if (buffer != local) free(buffer);
+  }
 
   // Room for at least size content bytes; 1 on success, 0 on failure (the
   // string is unchanged then).
@@ -167,6 +171,10 @@ class BString {
   BString substring(unsigned int beginIndex, unsigned int endIndex) const;
   // The same on code-point indexes.
   BString substringMB(unsigned int beginIndex, unsigned int endIndex) const;
+  // What substring and substringMB give, cut from this string in place; an
+  // invalid string becomes a valid empty one, as their results are.
+  void cut(unsigned int beginIndex, unsigned int endIndex);
+  void cutMB(unsigned int beginIndex, unsigned int endIndex);
   // The code point after skipping index code points; 0 past the end.
   int codepointAt(unsigned int index) const;
 
@@ -197,7 +205,22 @@ class BString {
     capacity = 0;
     len = 0;
   }
-  void take(BString &src);
+  // Takes over the block of src, which becomes invalid; this string holds
+  // no block of its own.
+  void take(BString &src) {
+    if (src.buffer == src.local) {
+      memcpy(local, src.local, sizeof local);
+      buffer = local;
+    } else {
+      buffer = src.buffer;
+    }
+    capacity = src.capacity;
+    len = src.len;
+    src.init();
+  }
+  // The bytes of the code points [left, right), left <= right: false when
+  // left lies at or past the end.
+  bool spanMB(unsigned int left, unsigned int right, const char *&start, unsigned int &n) const;
   // Grows to hold size content bytes, rounding up generously so that
   // repeated appends take amortised constant time.
   unsigned char growFor(unsigned int size);

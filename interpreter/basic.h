@@ -340,7 +340,14 @@ public:
   // ( string expression ) without a copy when it is a plain string
   // variable: the variable itself, else the value evaluated into tmp.  Null
   // with err set on an error.
-  const BString *getstrparam_ref(BString &tmp);
+  const BString *getstrparam_ref(BString &tmp) {
+    if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRVAR && cur_token[3] == I_CLOSEPAR) {
+      const BString *s = svar.var[cur_token[2]];
+      cur_token += 4;
+      return s;
+    }
+    return getstrparam(tmp) ? &tmp : nullptr;
+  }
   // Code points of a string, with a short path for plain ASCII.
   static unsigned int codepoints(const BString &s);
   // The innermost frame's argument count of one kind (0 outside calls).

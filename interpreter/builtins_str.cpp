@@ -49,15 +49,6 @@ bool Basic::getstrparam_comma(BString &s) {
   return true;
 }
 
-const BString *Basic::getstrparam_ref(BString &tmp) {
-  if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRVAR && cur_token[3] == I_CLOSEPAR) {
-    const BString *s = svar.var[cur_token[2]];
-    cur_token += 4;
-    return s;
-  }
-  return getstrparam(tmp) ? &tmp : nullptr;
-}
-
 unsigned int Basic::codepoints(const BString &s) {
   const unsigned char *p = (const unsigned char *)s.c_str();
   if (!p) return 0;
@@ -112,20 +103,27 @@ void Basic::ilrstr_args(BString &s, int &count) {
   if (!getstrparam_comma(s)) return;
   double n;
   if (getParam(n, I_CLOSEPAR)) return;
-  if (ceil(n) < 0) { illegal("negative substring length"); return; }
+  // As ceil(n) < 0, without the call.
+  if (n <= -1) { illegal("negative substring length"); return; }
   count = clamp_count(n);
 }
 
+// The operand is cut down to the result in place, and every path returns
+// it, so that it is built in the caller's place; on an error the caller
+// drops it.
 BString Basic::ilrstr(bool right, bool bytes) {
   BString s;
   int c = 0;
   ilrstr_args(s, c);
-  if (err) return BString();
-  unsigned int n = (unsigned int)c;
-  if (!right) return bytes ? s.substring(0, n) : s.substringMB(0, n);
-  unsigned int len = bytes ? s.length() : codepoints(s);
-  unsigned int start = n > len ? 0 : len - n;
-  return bytes ? s.substring(start, len) : s.substringMB(start, len);
+  if (err) return s;
+  unsigned int n = (unsigned int)c, start = 0, end = n;
+  if (right) {
+    end = bytes ? s.length() : codepoints(s);
+    start = n > end ? 0 : end - n;
+  }
+  if (bytes) s.cut(start, end);
+  else s.cutMB(start, end);
+  return s;
 }
 
 BString Basic::sleft() { return ilrstr(false, false); }
@@ -133,47 +131,63 @@ BString Basic::sright() { return ilrstr(true, false); }
 BString Basic::sbleft() { return ilrstr(false, true); }
 BString Basic::sbright() { return ilrstr(true, true); }
 
+// Whether the words of a string literal are all ASCII bytes.
+static inline bool ascii_words(const uint32_t *p, uint32_t n) {
+  uint32_t any = 0, i = 0;
+  for (; i + 4 <= n; i += 4) any |= p[i] | p[i + 1] | p[i + 2] | p[i + 3];
+  for (; i < n; i++) any |= p[i];
+  return any < 0x80;
+}
+
 // MID$(s$, start [, len]) on code points.  A negative len gives the part
-// before start, as the substring operation takes reversed ends.
+// before start, as the substring operation takes reversed ends.  As in
+// ilrstr, the result is the operand cut down in place.
 BString Basic::smid() {
   BString s;
-  // A literal of ASCII bytes only is cut where it stands in the icode,
-  // without copying it first; its code points are its bytes.
+  // A literal is read where it stands in the icode: only the part that is
+  // cut out is copied when the code points up to its end are all ASCII
+  // bytes, as they then are the bytes.
   const uint32_t *literal = nullptr;
   uint32_t literal_len = 0;
   if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRING &&
       cur_token[3 + cur_token[2]] == I_COMMA) {
     literal_len = cur_token[2];
     literal = cur_token + 3;
-    for (uint32_t i = 0; i < literal_len; i++)
-      if (literal[i] >= 0x80) { literal = nullptr; break; }
+    cur_token += 4 + literal_len;
+  } else if (!getstrparam_comma(s)) {
+    return s;
   }
-  if (literal) cur_token += 4 + literal_len;
-  else if (!getstrparam_comma(s)) return BString();
-  double start_d;
-  if (getParam(start_d, TOK_NONE)) return BString();
-  if (ceil(start_d) < 0) { illegal("negative string offset"); return BString(); }
+  double start_d = iexp();
+  if (err) return s;
+  // As ceil(start_d) < 0, without the call.
+  if (start_d <= -1) { illegal("negative string offset"); return s; }
   int start = clamp_count(start_d);
   int len;
   if (*cur_token == I_COMMA) {
     cur_token++;
-    double len_d;
-    if (getParam(len_d, TOK_NONE)) return BString();
+    double len_d = iexp();
+    if (err) return s;
     len = len_d > 2147483647.0 ? INT_MAX : to_int32(len_d);
   } else {
-    len = (int)(literal ? literal_len : codepoints(s)) - start;
+    if (literal && !get_literal_text(s, literal, literal_len)) { err = ERR_OOM; return s; }
+    literal = nullptr;
+    len = (int)codepoints(s) - start;
   }
-  if (!close_paren(cur_token)) return BString();
+  if (!close_paren(cur_token)) return s;
   uint32_t end = (uint32_t)start + (uint32_t)len;
-  if (!literal) return s.substringMB((unsigned int)start, end);
-  // As substringMB counts.
-  uint32_t left = (uint32_t)start, right = end;
-  if (left > right) std::swap(left, right);
-  BString out;
-  if (left >= literal_len) return out;
-  if (right > literal_len) right = literal_len;
-  if (!get_literal_text(out, literal + left, right - left)) err = ERR_OOM;
-  return out;
+  if (literal) {
+    // As substringMB counts.
+    uint32_t left = (uint32_t)start, right = end;
+    if (left > right) std::swap(left, right);
+    if (right > literal_len) right = literal_len;
+    if (ascii_words(literal, right)) {
+      if (!get_literal_text(s, literal + left, left < right ? right - left : 0)) err = ERR_OOM;
+      return s;
+    }
+    if (!get_literal_text(s, literal, literal_len)) { err = ERR_OOM; return s; }
+  }
+  s.cutMB((unsigned int)start, end);
+  return s;
 }
 
 BString Basic::sbmid() {

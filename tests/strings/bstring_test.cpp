@@ -425,6 +425,35 @@ TEST(BString, CodePointSubstrings) {
   EXPECT_EQ(0xFFFD, cut.codepointAt(1));
 }
 
+// Cutting in place gives what the copying forms give, for every pair of
+// ends up to past the end, on strings in the string itself and in a block,
+// with multi-byte sequences, a NUL and a cut-short sequence, and on an
+// invalid string.
+TEST(BString, CuttingInPlaceGivesTheSubstring) {
+  const std::string texts[] = {"", "abc", std::string("ab\0cd", 5), "h\xC3\xA9llo w\xC3\xB6rld",
+                               "abcdefghijklmnopqrstuvwxyz", "\xE6\x97\xA5\xE6\x9C\xAC\xF0",
+                               "\xC3\xA9t\xC3\xA9 abcdefghijklmnop"};
+  for (const std::string &t : texts) {
+    for (unsigned int a = 0; a <= t.size() + 2; a++) {
+      for (unsigned int b = 0; b <= t.size() + 2; b++) {
+        BString s = make(t), m = make(t);
+        s.cut(a, b);
+        m.cutMB(a, b);
+        EXPECT_TRUE(s && m);
+        EXPECT_EQ(bytes(make(t).substring(a, b)), bytes(s)) << t << " " << a << "," << b;
+        EXPECT_EQ(bytes(make(t).substringMB(a, b)), bytes(m)) << t << " " << a << "," << b;
+        EXPECT_EQ(0, s.c_str()[s.length()]);
+        EXPECT_EQ(0, m.c_str()[m.length()]);
+      }
+    }
+  }
+  BString none = invalid_string(), none_mb = invalid_string();
+  none.cut(0, 3);
+  none_mb.cutMB(1, 2);
+  EXPECT_TRUE(none && none_mb);
+  EXPECT_EQ(0u, none.length() + none_mb.length());
+}
+
 struct ReplaceCase {
   std::string text, find, with, expect;
 };
