@@ -348,8 +348,6 @@ public:
     }
     return getstrparam(tmp) ? &tmp : nullptr;
   }
-  // Code points of a string, with a short path for plain ASCII.
-  static unsigned int codepoints(const BString &s);
   // The innermost frame's argument count of one kind (0 outside calls).
   uint32_t frame_arg_count(bool str);
   void ilrstr_args(BString &s, int &count);
@@ -532,8 +530,12 @@ bool sstyle(token_t code, const token_t *l, int sz);
 static inline bool get_literal_text(BString &out, const uint32_t *p, uint32_t n) {
   if (!out.reserve(n)) return false;
   char *b = out.wbuffer();
-  for (uint32_t i = 0; i < n; i++) b[i] = (char)p[i];
-  out.setLength(n);
+  uint32_t any = 0;
+  for (uint32_t i = 0; i < n; i++) {
+    b[i] = (char)p[i];
+    any |= p[i];
+  }
+  out.setLength(n, any < 0x80);
   return true;
 }
 

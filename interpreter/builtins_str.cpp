@@ -7,9 +7,6 @@
 #include "basic.h"
 #include "messages.h"
 #include "utf8.h"
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 bool close_paren(uint32_t *&cur) {
@@ -47,30 +44,6 @@ bool Basic::getstrparam_comma(BString &s) {
   if (*cur_token != I_COMMA) { E_SYNTAX(I_COMMA); return false; }
   cur_token++;
   return true;
-}
-
-unsigned int Basic::codepoints(const BString &s) {
-  const unsigned char *p = (const unsigned char *)s.c_str();
-  if (!p) return 0;
-  unsigned int n = s.length(), i = 0;
-  // Plain ASCII has as many code points as bytes: 16 bytes at a time while
-  // none has its top bit set, the last 16 read overlapping.
-#ifdef __SSE2__
-  if (n >= 16) {
-    for (; i + 16 <= n; i += 16)
-      if (_mm_movemask_epi8(_mm_loadu_si128((const __m128i *)(p + i)))) break;
-    if (i + 16 > n && !_mm_movemask_epi8(_mm_loadu_si128((const __m128i *)(p + n - 16))))
-      return n;
-  }
-#endif
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ull) break;
-  }
-  while (i < n && p[i] < 0x80) i++;
-  if (i == n) return i;
-  return i + (unsigned int)utf8nlen_all((const char *)p + i, n - i);
 }
 
 BString Basic::sarg() {
@@ -118,7 +91,7 @@ BString Basic::ilrstr(bool right, bool bytes) {
   if (err) return s;
   unsigned int n = (unsigned int)c, start = 0, end = n;
   if (right) {
-    end = bytes ? s.length() : codepoints(s);
+    end = bytes ? s.length() : s.codepointCount();
     start = n > end ? 0 : end - n;
   }
   if (bytes) s.cut(start, end);
@@ -171,7 +144,7 @@ BString Basic::smid() {
   } else {
     if (literal && !get_literal_text(s, literal, literal_len)) { err = ERR_OOM; return s; }
     literal = nullptr;
-    len = (int)codepoints(s) - start;
+    len = (int)s.codepointCount() - start;
   }
   if (!close_paren(cur_token)) return s;
   uint32_t end = (uint32_t)start + (uint32_t)len;
@@ -278,7 +251,7 @@ BString Basic::sstring() {
   if (!out.reserve((unsigned int)n)) { err = ERR_OOM; return BString(); }
   char *b = out.wbuffer();
   for (int i = 0; i < n; i++) b[i] = fill;
-  out.setLength((unsigned int)n);
+  out.setLength((unsigned int)n, (unsigned char)fill < 0x80);
   return out;
 }
 

@@ -12,6 +12,13 @@
 120 PRINT LEN(S$)>10;LEN(S$)=11;BLEN(S$)<>13;LEN(A$(1))>2;LEN("ab"+S$)=13;ABS(N(1))>3;ABS((N(1)))=4
 130 PRINT ABS(N(1)<3)>0;LEN(A$(1)+"ab")=5;SQR(16)=4;INSTR(S$,"w")=7;ASC(MID$(S$,1,1))=233;ABS(-(X))>=2;INT(X/3)<X;LEN(S$)>10 AND X
 140 IF LEN(S$)>100 THEN PRINT "long" ELSE PRINT "short"
+141 REM A string counted as ASCII and changed afterwards
+142 S$="abcdef": L=LEN(S$): S$[1]=233: PRINT L;LEN(S$);BLEN(S$);"[";MID$(S$,1,2);"]";RIGHT$(S$,2)
+143 S$="abc": L=LEN(S$): S$=S$+CHR$(233)+"x": PRINT LEN(S$);"[";MID$(S$,3,1);"]";RIGHT$(S$,2)
+144 S$=STRING$(3,"z"): PRINT LEN(S$);: S$=S$+STRING$(2,"é"): PRINT LEN(S$);RIGHT$(S$,3)
+145 S$=UCASE$("abc"): PRINT LEN(S$);: READ T$: S$=S$+T$: PRINT LEN(S$);MID$(S$,3);RIGHT$(S$,2)
+146 S$=LEFT$("abcdefghijklmnopqrstuvwxyz",20): L=LEN(S$): S$=S$+MID$("été",1,1): PRINT L;LEN(S$);RIGHT$(S$,2)
+147 DATA "été"
 150 REM Errors raised where the full evaluator raises them
 160 ON ERROR GOTO 300: PRINT MID$("abc",-1,1)
 170 ON ERROR GOTO 300: PRINT LEFT$(S$,-1)
