@@ -116,8 +116,7 @@ void BString::invalidate() {
   init();
 }
 
-unsigned char BString::reserve(unsigned int size) {
-  if (buffer && capacity >= size) return 1;
+unsigned char BString::reserveMore(unsigned int size) {
   if (!changeBuffer(size)) return 0;
   if (len == 0) buffer[0] = 0;
   return 1;

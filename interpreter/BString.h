@@ -48,7 +48,10 @@ class BString {
 
   // Room for at least size content bytes; 1 on success, 0 on failure (the
   // string is unchanged then).
-  unsigned char reserve(unsigned int size);
+  unsigned char reserve(unsigned int size) {
+    if (buffer && capacity >= size) return 1;
+    return reserveMore(size);
+  }
   // Reallocates the block for exactly size content bytes (rounded up to the
   // block granularity); 1 on success, 0 on failure.
   unsigned char changeBuffer(unsigned int size);
@@ -256,6 +259,7 @@ class BString {
   unsigned char growFor(unsigned int size);
   unsigned char appendNumber(const char *text);
   unsigned char concatString(const BString &str);
+  unsigned char reserveMore(unsigned int size);
 };
 
 // The left operand of a + chain: the first + copies its left operand into
