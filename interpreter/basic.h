@@ -109,6 +109,11 @@ public:
   uint32_t *program = nullptr;
   uint32_t *cur_line = nullptr;
   uint32_t *cur_token = nullptr;
+  // Whether p points into the stored program (not a line typed for
+  // immediate execution, whose buffer is used again).
+  bool in_program(const uint32_t *p) const {
+    return program && p >= program && p < program + program_size;
+  }
 
   gosub_frame_t gosub_stack[SIZE_GSTK];
   uint32_t gosub_sp = 0;
@@ -449,6 +454,10 @@ private:
   uint32_t num_target_index();
   void call_bases(uint32_t &num_base, uint32_t &str_base);
   bool append_in_place(uint32_t idx, BString &target);
+  // The string literal last found to hold only ASCII bytes, at its place
+  // in the stored program, and the program_generation it was found in.
+  const uint32_t *ascii_literal = nullptr;
+  uint32_t ascii_literal_generation = 0;
 public:
   // Whether the program holds an FN, a native call or a module function,
   // which may run code in the middle of an expression; found when the

@@ -119,7 +119,8 @@ BString Basic::smid() {
   BString s;
   // A literal is read where it stands in the icode: only the part that is
   // cut out is copied when the code points up to its end are all ASCII
-  // bytes, as they then are the bytes.
+  // bytes, as they then are the bytes.  The literal last found all ASCII is
+  // remembered, so that a loop does not check it each time.
   const uint32_t *literal = nullptr;
   uint32_t literal_len = 0;
   if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRING &&
@@ -153,7 +154,15 @@ BString Basic::smid() {
     uint32_t left = (uint32_t)start, right = end;
     if (left > right) std::swap(left, right);
     if (right > literal_len) right = literal_len;
-    if (ascii_words(literal, right)) {
+    bool ascii = literal == ascii_literal && ascii_literal_generation == program_generation;
+    if (!ascii && ascii_words(literal, literal_len)) {
+      ascii = true;
+      if (in_program(literal)) {
+        ascii_literal = literal;
+        ascii_literal_generation = program_generation;
+      }
+    }
+    if (ascii || ascii_words(literal, right)) {
       if (!get_literal_text(s, literal + left, left < right ? right - left : 0)) err = ERR_OOM;
       return s;
     }
@@ -263,8 +272,7 @@ bool Basic::append_in_place(uint32_t idx, BString &target) {
   if (cur_token[0] != TOK_STRVAR || cur_token[1] != idx || cur_token[2] != I_PLUS) return false;
   // The scan for such code is needed only where the program's own check
   // does not cover the statement.
-  bool in_program = program && cur_token >= program && cur_token < program + program_size;
-  if (!in_program || program_may_call) {
+  if (!in_program(cur_token) || program_may_call) {
     for (uint32_t *p = cur_token + 3; !(*p == I_COLON || *p == I_ELSE || *p == TOK_EOL ||
                                         *p == TOK_IMPLICIT_ENDIF || *p == I_APOST);) {
       token_t t = *p;
