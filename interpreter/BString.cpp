@@ -554,8 +554,7 @@ void BString::cutMB(unsigned int left, unsigned int right) {
   ascii = was;
 }
 
-unsigned int BString::codepointCount() const {
-  if (ascii) return len;
+unsigned int BString::countCodepoints() const {
   const unsigned char *p = (const unsigned char *)buffer;
   if (!p) return 0;
   unsigned int n = len, i = 0;

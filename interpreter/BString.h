@@ -203,7 +203,7 @@ class BString {
   int codepointAt(unsigned int index) const;
   // The number of code points: a NUL byte counts as one, and so does every
   // byte of a broken sequence that cannot start one.
-  unsigned int codepointCount() const;
+  unsigned int codepointCount() const { return ascii ? len : countCodepoints(); }
 
   // Modification in place.
   void replace(char find, char replace);
@@ -260,6 +260,7 @@ class BString {
   unsigned char appendNumber(const char *text);
   unsigned char concatString(const BString &str);
   unsigned char reserveMore(unsigned int size);
+  unsigned int countCodepoints() const;
 };
 
 // The left operand of a + chain: the first + copies its left operand into

@@ -243,6 +243,7 @@ public:
   double imul();
   double ivalue();
   BString istrexp();
+  void istrexp_sum(BString &value);
   BString istrvalue();
   BString istrvalue_other(token_t t);
   double irel_string();
