@@ -2,10 +2,10 @@
 // length, always followed by a NUL. The content is normally UTF-8 but may hold
 // NUL bytes. Only codepointCount, codepointAt, substringMB and cutMB count
 // code points; everything else counts bytes. A string remembers when its
-// bytes are known to be plain ASCII, whose code points are its bytes. A string without a block is "invalid": that is how a
-// failed allocation or an assignment from a null text shows. Contents up to
-// 15 bytes live in the string itself: c_str() of such a string changes when
-// the string is moved.
+// bytes are known to be plain ASCII, whose code points are its bytes. A
+// string without a block is "invalid": that is how a failed allocation or an
+// assignment from a null text shows. Contents up to 15 bytes live in the
+// string itself: c_str() of such a string changes when the string is moved.
 #ifndef QUORVEL_BSTRING_H
 #define QUORVEL_BSTRING_H
 
@@ -78,8 +78,6 @@ class BString {
     buffer[len] = 0;
     ascii = all_ascii;
   }
-  // Whether every byte is known to be below 0x80 (false: not known).
-  bool isAscii() const { return ascii; }
 
   // Assignment. Copies reuse the block when it is large enough; moves reuse
   // it as well and otherwise take over the source's block.
@@ -201,8 +199,7 @@ class BString {
   void cutMB(unsigned int beginIndex, unsigned int endIndex);
   // The code point after skipping index code points; 0 past the end.
   int codepointAt(unsigned int index) const;
-  // The number of code points: a NUL byte counts as one, and so does every
-  // byte of a broken sequence that cannot start one.
+  // The number of code points, a NUL byte one of them.
   unsigned int codepointCount() const { return ascii ? len : countCodepoints(); }
 
   // Modification in place.
@@ -227,7 +224,7 @@ class BString {
   // moves out of it when it grows and never back.
   char local[16];
   // True when every content byte is known to be below 0x80; false when
-  // that is not known.  Found out by codepointCount, kept by the operations
+  // that is not known.  Found out by countCodepoints, kept by the operations
   // that can tell.
   mutable bool ascii;
 
