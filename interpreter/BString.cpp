@@ -6,6 +6,10 @@
 
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "numtext.h"
 #include "utf8.h"
 
@@ -54,10 +58,6 @@ BString::BString(const BString &value) {
   *this = value;
 }
 
-BString::BString(BString &&rval) {
-  take(rval);
-}
-
 BString::BString(BStringSumHelper &&rval) : BString(static_cast<BString &&>(rval)) {}
 
 BString::BString(char c) {
@@ -66,6 +66,7 @@ BString::BString(char c) {
     buffer[0] = c;
     buffer[1] = 0;
     len = 1;
+    ascii = (unsigned char)c < 0x80;
   }
 }
 
@@ -108,24 +109,6 @@ BString::BString(double value, unsigned char decimals) {
   *this = buf;
 }
 
-BString::~BString() {
-  if (buffer != local) free(buffer);
-}
-
-// Takes over the block of src, which becomes invalid; this string holds no
-// block of its own.
-void BString::take(BString &src) {
-  if (src.buffer == src.local) {
-    memcpy(local, src.local, sizeof local);
-    buffer = local;
-  } else {
-    buffer = src.buffer;
-  }
-  capacity = src.capacity;
-  len = src.len;
-  src.init();
-}
-
 /* ---- capacity ---- */
 
 void BString::invalidate() {
@@ -133,8 +116,7 @@ void BString::invalidate() {
   init();
 }
 
-unsigned char BString::reserve(unsigned int size) {
-  if (buffer && capacity >= size) return 1;
+unsigned char BString::reserveMore(unsigned int size) {
   if (!changeBuffer(size)) return 0;
   if (len == 0) buffer[0] = 0;
   return 1;
@@ -204,15 +186,16 @@ BString &BString::copy(const char *cstr, unsigned int n) {
   if (n) memmove(buffer, cstr, n);
   len = n;
   buffer[len] = 0;
+  ascii = n == 0;
   return *this;
 }
 
 BString &BString::operator=(const BString &rhs) {
   if (this == &rhs) return *this;
-  if (rhs.buffer)
-    copy(rhs.buffer, rhs.len);
-  else
+  if (!rhs.buffer)
     invalidate();
+  else if (copy(rhs.buffer, rhs.len).buffer)
+    ascii = rhs.ascii;
   return *this;
 }
 
@@ -235,6 +218,7 @@ void BString::move(BString &rhs) {
     memcpy(buffer, rhs.buffer, rhs.len);
     len = rhs.len;
     buffer[len] = 0;
+    ascii = rhs.ascii;
     rhs.len = 0;
     rhs.buffer[0] = 0;
     return;
@@ -269,12 +253,16 @@ unsigned char BString::concat(const char *cstr, unsigned int n) {
   memmove(buffer + len, cstr, n);
   len = newlen;
   buffer[len] = 0;
+  ascii = false;
   return 1;
 }
 
-unsigned char BString::concat(const BString &s) {
+unsigned char BString::concatString(const BString &s) {
   if (!s.buffer) return 0;
-  return concat(s.buffer, s.len);
+  bool both = ascii && s.ascii;
+  if (!concat(s.buffer, s.len)) return 0;
+  ascii = both;
+  return 1;
 }
 
 unsigned char BString::concat(const char *cstr) {
@@ -283,12 +271,15 @@ unsigned char BString::concat(const char *cstr) {
 }
 
 unsigned char BString::concat(char c) {
+  bool both = ascii && (unsigned char)c < 0x80;
   if (buffer && len < capacity) {
     buffer[len++] = c;
     buffer[len] = 0;
-    return 1;
+  } else if (!concat(&c, 1)) {
+    return 0;
   }
-  return concat(&c, 1);
+  ascii = both;
+  return 1;
 }
 
 unsigned char BString::appendNumber(const char *text) {
@@ -424,6 +415,7 @@ char BString::charAt(unsigned int index) const { return index < len ? buffer[ind
 char BString::operator[](unsigned int index) const { return index < len ? buffer[index] : 0; }
 
 char &BString::operator[](unsigned int index) {
+  ascii = false;
   if (index >= len) {
     scratch_byte = 0;
     return scratch_byte;
@@ -432,7 +424,9 @@ char &BString::operator[](unsigned int index) {
 }
 
 void BString::setCharAt(unsigned int index, char c) {
-  if (index < len) buffer[index] = c;
+  if (index >= len) return;
+  buffer[index] = c;
+  if ((unsigned char)c >= 0x80) ascii = false;
 }
 
 void BString::getBytes(unsigned char *buf, unsigned int bufsize, unsigned int index) const {
@@ -505,28 +499,101 @@ BString BString::substring(unsigned int left, unsigned int right) const {
     return out;
   }
   if (right > len) right = len;
-  out.copy(buffer + left, right - left);
+  if (out.copy(buffer + left, right - left)) out.ascii = ascii;
   return out;
 }
 
-BString BString::substringMB(unsigned int left, unsigned int right) const {
+void BString::cut(unsigned int left, unsigned int right) {
   if (left > right) std::swap(left, right);
-  BString out;
+  if (left >= len) {
+    copy("", 0);
+    return;
+  }
+  if (right > len) right = len;
+  bool was = ascii;
+  copy(buffer + left, right - left);
+  ascii = was;
+}
+
+bool BString::spanMB(unsigned int left, unsigned int right, const char *&start,
+                     unsigned int &n) const {
+  if (ascii) {
+    if (left >= len) return false;
+    start = buffer + left;
+    n = (right < len ? right : len) - left;
+    return true;
+  }
   const char *p = buffer ? buffer : "", *end = p + len;
   unsigned int i;
   // A NUL byte is a code point of its own; no step runs past the end, as
   // the block ends in a NUL.
   for (i = 0; i < left && p < end; i++) p += code_point_size(p);
-  if (p >= end) return out;
-  const char *start = p;
+  if (p >= end) return false;
+  start = p;
   for (; i < right && p < end; i++) p += code_point_size(p);
-  out.copy(start, (unsigned int)(p - start));
+  n = (unsigned int)(p - start);
+  return true;
+}
+
+BString BString::substringMB(unsigned int left, unsigned int right) const {
+  if (left > right) std::swap(left, right);
+  BString out;
+  const char *start;
+  unsigned int n;
+  if (spanMB(left, right, start, n) && out.copy(start, n)) out.ascii = ascii;
   return out;
+}
+
+void BString::cutMB(unsigned int left, unsigned int right) {
+  if (left > right) std::swap(left, right);
+  const char *start = "";
+  unsigned int n = 0;
+  spanMB(left, right, start, n);
+  bool was = ascii;
+  copy(start, n);
+  ascii = was;
+}
+
+unsigned int BString::countCodepoints() const {
+  const unsigned char *p = (const unsigned char *)buffer;
+  if (!p) return 0;
+  unsigned int n = len, i = 0;
+  // Plain ASCII has as many code points as bytes: 64 and then 16 bytes at
+  // a time while none has its top bit set, the last 16 read overlapping.
+#ifdef __SSE2__
+  if (n >= 16) {
+    for (; i + 64 <= n; i += 64) {
+      __m128i a = _mm_or_si128(_mm_loadu_si128((const __m128i *)(p + i)),
+                               _mm_loadu_si128((const __m128i *)(p + i + 16)));
+      __m128i b = _mm_or_si128(_mm_loadu_si128((const __m128i *)(p + i + 32)),
+                               _mm_loadu_si128((const __m128i *)(p + i + 48)));
+      if (_mm_movemask_epi8(_mm_or_si128(a, b))) break;
+    }
+    for (; i + 16 <= n; i += 16)
+      if (_mm_movemask_epi8(_mm_loadu_si128((const __m128i *)(p + i)))) break;
+    if (i + 16 > n && !_mm_movemask_epi8(_mm_loadu_si128((const __m128i *)(p + n - 16)))) {
+      ascii = true;
+      return n;
+    }
+  }
+#endif
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  while (i < n && p[i] < 0x80) i++;
+  if (i == n) {
+    ascii = true;
+    return i;
+  }
+  return i + (unsigned int)utf8nlen_all((const char *)p + i, n - i);
 }
 
 int BString::codepointAt(unsigned int index) const {
   const char *p = buffer;
   if (!p) return 0;
+  if (ascii) return index < len ? p[index] : 0;
   const char *end = p + len;
   for (unsigned int i = 0; i < index && p < end; i++) p += code_point_size(p);
   int32_t cp = 0;
@@ -537,6 +604,7 @@ int BString::codepointAt(unsigned int index) const {
 /* ---- modification ---- */
 
 void BString::replace(char find, char replace) {
+  if ((unsigned char)replace >= 0x80) ascii = false;
   for (char *p = buffer, *end = buffer + len; p && p < end; p++)
     if (*p == find) *p = replace;
 }
@@ -550,6 +618,7 @@ void BString::replace(const BString &find, const BString &with) {
     replace(f, w);
     return;
   }
+  if (!with.ascii) ascii = false;
   const char *wtext = with.buffer ? with.buffer : "";
   const unsigned int flen = find.len, wlen = with.len;
   // Only the text up to the first NUL is searched.

@@ -1,14 +1,17 @@
 // The interpreter's byte string: a heap block holding a run of bytes of known
 // length, always followed by a NUL. The content is normally UTF-8 but may hold
-// NUL bytes. Only codepointAt and substringMB count code points; everything
-// else counts bytes. A string without a block is "invalid": that is how a
-// failed allocation or an assignment from a null text shows. Contents up to
-// 15 bytes live in the string itself: c_str() of such a string changes when
-// the string is moved.
+// NUL bytes. Only codepointCount, codepointAt, substringMB and cutMB count
+// code points; everything else counts bytes. A string remembers when its
+// bytes are known to be plain ASCII, whose code points are its bytes. A
+// string without a block is "invalid": that is how a failed allocation or an
+// assignment from a null text shows. Contents up to 15 bytes live in the
+// string itself: c_str() of such a string changes when the string is moved.
 #ifndef QUORVEL_BSTRING_H
 #define QUORVEL_BSTRING_H
 
 #include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
 
 class BStringSumHelper;
 
@@ -24,10 +27,10 @@ class BString {
 
   // Construction. A null text gives an invalid string; no argument gives a
   // valid empty string.
-  BString() : buffer(local), capacity(sizeof local - 1), len(0) { local[0] = 0; }
+  BString() : buffer(local), capacity(sizeof local - 1), len(0), ascii(true) { local[0] = 0; }
   BString(const char *cstr);
   BString(const BString &str);
-  BString(BString &&rval);
+  BString(BString &&rval) { take(rval); }
   BString(BStringSumHelper &&rval);
   explicit BString(char c);
   explicit BString(unsigned char value, unsigned char base = 10);
@@ -39,11 +42,16 @@ class BString {
   // of decimals + 2 characters.
   explicit BString(float value, unsigned char decimals = 2);
   explicit BString(double value, unsigned char decimals = 2);
-  ~BString();
+  ~BString() {
+    if (buffer != local) free(buffer);
+  }
 
   // Room for at least size content bytes; 1 on success, 0 on failure (the
   // string is unchanged then).
-  unsigned char reserve(unsigned int size);
+  unsigned char reserve(unsigned int size) {
+    if (buffer && capacity >= size) return 1;
+    return reserveMore(size);
+  }
   // Reallocates the block for exactly size content bytes (rounded up to the
   // block granularity); 1 on success, 0 on failure.
   unsigned char changeBuffer(unsigned int size);
@@ -57,13 +65,18 @@ class BString {
   bool isValid() const { return buffer != nullptr; }
   // Writable view of the block for in-place work (case mapping, fills after
   // reserve); null for an invalid string. Pair with setLength.
-  char *wbuffer() { return buffer; }
+  char *wbuffer() {
+    ascii = false;
+    return buffer;
+  }
   // Sets the length after the caller wrote bytes into the block; the length
-  // is clamped to the capacity and the NUL is written behind it.
-  void setLength(unsigned int n) {
+  // is clamped to the capacity and the NUL is written behind it.  all_ascii:
+  // the caller wrote the whole content and every byte of it is below 0x80.
+  void setLength(unsigned int n, bool all_ascii = false) {
     if (!buffer) return;
     len = n <= capacity ? n : capacity;
     buffer[len] = 0;
+    ascii = all_ascii;
   }
 
   // Assignment. Copies reuse the block when it is large enough; moves reuse
@@ -80,7 +93,20 @@ class BString {
   // Appending; each returns 1 on success and 0 on failure, in which case the
   // string is unchanged. Integer forms append decimal digits (unsigned char
   // as a number 0..255); the char form appends the byte itself.
-  unsigned char concat(const BString &str);
+  unsigned char concat(const BString &str) {
+    // A short piece that fits is copied here, without the calls.
+    unsigned int n = str.len;
+    if (n <= 8 && buffer && str.buffer && capacity - len >= n) {
+      char *to = buffer + len;
+      const char *from = str.buffer;
+      for (unsigned int i = 0; i < n; i++) to[i] = from[i];
+      to[n] = 0;
+      len += n;
+      ascii = ascii && str.ascii;
+      return 1;
+    }
+    return concatString(str);
+  }
   unsigned char concat(const char *cstr, unsigned int n);
   unsigned char concat(const char *cstr);
   unsigned char concat(char c);
@@ -167,8 +193,14 @@ class BString {
   BString substring(unsigned int beginIndex, unsigned int endIndex) const;
   // The same on code-point indexes.
   BString substringMB(unsigned int beginIndex, unsigned int endIndex) const;
+  // What substring and substringMB give, cut from this string in place; an
+  // invalid string becomes a valid empty one, as their results are.
+  void cut(unsigned int beginIndex, unsigned int endIndex);
+  void cutMB(unsigned int beginIndex, unsigned int endIndex);
   // The code point after skipping index code points; 0 past the end.
   int codepointAt(unsigned int index) const;
+  // The number of code points, a NUL byte one of them.
+  unsigned int codepointCount() const { return ascii ? len : countCodepoints(); }
 
   // Modification in place.
   void replace(char find, char replace);
@@ -191,17 +223,41 @@ class BString {
   // that short strings (most of a program's) cost no allocation.  A string
   // moves out of it when it grows and never back.
   char local[16];
+  // True when every content byte is known to be below 0x80; false when
+  // that is not known.  Found out by countCodepoints, kept by the operations
+  // that can tell.
+  mutable bool ascii;
 
   void init() {
     buffer = nullptr;
     capacity = 0;
     len = 0;
+    ascii = true;
   }
-  void take(BString &src);
+  // Takes over the block of src, which becomes invalid; this string holds
+  // no block of its own.
+  void take(BString &src) {
+    if (src.buffer == src.local) {
+      memcpy(local, src.local, sizeof local);
+      buffer = local;
+    } else {
+      buffer = src.buffer;
+    }
+    capacity = src.capacity;
+    len = src.len;
+    ascii = src.ascii;
+    src.init();
+  }
+  // The bytes of the code points [left, right), left <= right: false when
+  // left lies at or past the end.
+  bool spanMB(unsigned int left, unsigned int right, const char *&start, unsigned int &n) const;
   // Grows to hold size content bytes, rounding up generously so that
   // repeated appends take amortised constant time.
   unsigned char growFor(unsigned int size);
   unsigned char appendNumber(const char *text);
+  unsigned char concatString(const BString &str);
+  unsigned char reserveMore(unsigned int size);
+  unsigned int countCodepoints() const;
 };
 
 // The left operand of a + chain: the first + copies its left operand into

@@ -109,6 +109,11 @@ public:
   uint32_t *program = nullptr;
   uint32_t *cur_line = nullptr;
   uint32_t *cur_token = nullptr;
+  // Whether p points into the stored program (not a line typed for
+  // immediate execution, whose buffer is used again).
+  bool in_program(const uint32_t *p) const {
+    return program && p >= program && p < program + program_size;
+  }
 
   gosub_frame_t gosub_stack[SIZE_GSTK];
   uint32_t gosub_sp = 0;
@@ -238,6 +243,7 @@ public:
   double imul();
   double ivalue();
   BString istrexp();
+  void istrexp_sum(BString &value);
   BString istrvalue();
   BString istrvalue_other(token_t t);
   double irel_string();
@@ -340,9 +346,14 @@ public:
   // ( string expression ) without a copy when it is a plain string
   // variable: the variable itself, else the value evaluated into tmp.  Null
   // with err set on an error.
-  const BString *getstrparam_ref(BString &tmp);
-  // Code points of a string, with a short path for plain ASCII.
-  static unsigned int codepoints(const BString &s);
+  const BString *getstrparam_ref(BString &tmp) {
+    if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRVAR && cur_token[3] == I_CLOSEPAR) {
+      const BString *s = svar.var[cur_token[2]];
+      cur_token += 4;
+      return s;
+    }
+    return getstrparam(tmp) ? &tmp : nullptr;
+  }
   // The innermost frame's argument count of one kind (0 outside calls).
   uint32_t frame_arg_count(bool str);
   void ilrstr_args(BString &s, int &count);
@@ -444,6 +455,10 @@ private:
   uint32_t num_target_index();
   void call_bases(uint32_t &num_base, uint32_t &str_base);
   bool append_in_place(uint32_t idx, BString &target);
+  // The string literal last found to hold only ASCII bytes, at its place
+  // in the stored program, and the program_generation it was found in.
+  const uint32_t *ascii_literal = nullptr;
+  uint32_t ascii_literal_generation = 0;
 public:
   // Whether the program holds an FN, a native call or a module function,
   // which may run code in the middle of an expression; found when the
@@ -525,8 +540,12 @@ bool sstyle(token_t code, const token_t *l, int sz);
 static inline bool get_literal_text(BString &out, const uint32_t *p, uint32_t n) {
   if (!out.reserve(n)) return false;
   char *b = out.wbuffer();
-  for (uint32_t i = 0; i < n; i++) b[i] = (char)p[i];
-  out.setLength(n);
+  uint32_t any = 0;
+  for (uint32_t i = 0; i < n; i++) {
+    b[i] = (char)p[i];
+    any |= p[i];
+  }
+  out.setLength(n, any < 0x80);
   return true;
 }
 

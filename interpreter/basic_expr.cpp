@@ -202,17 +202,23 @@ double Basic::nsvar_a(BString &s) {
 
 // One named result that every path returns, so that the compiler builds it
 // in the caller's place instead of moving it out: an error gives the empty
-// string.
+// string.  The commonest expression, one term, needs no more.
 BString Basic::istrexp() {
   BString value = istrvalue();
-  if (err) { value.copy("", 0); return value; }
+  if (err || *cur_token == I_PLUS) istrexp_sum(value);
+  return value;
+}
+
+// The further terms of a string sum appended to its first, value; on an
+// error (also one in the first term) value is made empty.
+void Basic::istrexp_sum(BString &value) {
+  if (err) { value.copy("", 0); return; }
   while (*cur_token == I_PLUS) {
     cur_token++;
     BString tmp = istrvalue();
     if (!err && !value.concat(tmp)) err = ERR_OOM;
-    if (err) { value.copy("", 0); return value; }
+    if (err) { value.copy("", 0); return; }
   }
-  return value;
 }
 
 BString Basic::istrvalue() {

@@ -143,18 +143,33 @@ inline bool Basic::call_comparison(double &v) {
   const uint32_t *p = cur_token;
   token_t f = *p;
   if (f > TOK_HASH_LINE || !ops.builtin[f] || p[1] != I_OPENPAR) return false;
-  const uint32_t *q = p + 1;
-  for (int depth = 0;;) {
-    token_t t = *q;
-    // An array or list element holds its opening bracket in its token.
-    if (t == I_OPENPAR || t == TOK_NUMARRAY || t == TOK_STRARRAY || t == TOK_NUMLIST ||
-        t == TOK_STRLIST)
-      depth++;
-    else if (t == I_CLOSEPAR && --depth == 0) { q++; break; }
-    else if (t == TOK_EOL) return false;
-    int size = token_size(q);
-    if (size <= 0) return false;
-    q += size;
+  const uint32_t *q = p + 2;
+  // A plain variable, the commonest argument, closes at once; elsewhere the
+  // sizes of the commonest tokens are known here and the rest ask
+  // token_size.
+  if ((*q == TOK_NUMVAR || *q == TOK_STRVAR) && q[2] == I_CLOSEPAR) {
+    q += 3;
+  } else {
+    for (int depth = 1;;) {
+      int size;
+      switch (*q) {
+      case I_OPENPAR: depth++; size = 1; break;
+      case I_CLOSEPAR: depth--; size = 1; break;
+      case TOK_NUMVAR: case TOK_STRVAR: size = 2; break;
+      case TOK_NUMBER: size = 3; break;
+      // An array or list element holds its opening bracket in its token.
+      case TOK_NUMARRAY: case TOK_STRARRAY: case TOK_NUMLIST: case TOK_STRLIST:
+        depth++;
+        size = 2;
+        break;
+      default:
+        size = token_size(q);
+        if (size <= 0) return false;
+        break;
+      }
+      q += size;
+      if (depth == 0) break;
+    }
   }
   token_t op = *q;
   if (op > TOK_HASH_LINE || !ops.compare[op]) return false;

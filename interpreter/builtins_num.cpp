@@ -114,7 +114,7 @@ double Basic::nlen() {
   cur_token--;
   BString tmp;
   const BString *s = getstrparam_ref(tmp);
-  return s ? codepoints(*s) : 0;
+  return s ? s->codepointCount() : 0;
 }
 
 double Basic::nmap() {

@@ -7,9 +7,6 @@
 #include "basic.h"
 #include "messages.h"
 #include "utf8.h"
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 bool close_paren(uint32_t *&cur) {
@@ -49,39 +46,6 @@ bool Basic::getstrparam_comma(BString &s) {
   return true;
 }
 
-const BString *Basic::getstrparam_ref(BString &tmp) {
-  if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRVAR && cur_token[3] == I_CLOSEPAR) {
-    const BString *s = svar.var[cur_token[2]];
-    cur_token += 4;
-    return s;
-  }
-  return getstrparam(tmp) ? &tmp : nullptr;
-}
-
-unsigned int Basic::codepoints(const BString &s) {
-  const unsigned char *p = (const unsigned char *)s.c_str();
-  if (!p) return 0;
-  unsigned int n = s.length(), i = 0;
-  // Plain ASCII has as many code points as bytes: 16 bytes at a time while
-  // none has its top bit set, the last 16 read overlapping.
-#ifdef __SSE2__
-  if (n >= 16) {
-    for (; i + 16 <= n; i += 16)
-      if (_mm_movemask_epi8(_mm_loadu_si128((const __m128i *)(p + i)))) break;
-    if (i + 16 > n && !_mm_movemask_epi8(_mm_loadu_si128((const __m128i *)(p + n - 16))))
-      return n;
-  }
-#endif
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ull) break;
-  }
-  while (i < n && p[i] < 0x80) i++;
-  if (i == n) return i;
-  return i + (unsigned int)utf8nlen_all((const char *)p + i, n - i);
-}
-
 BString Basic::sarg() {
   int32_t n = to_int32(getparam());
   if (err) return BString();
@@ -112,20 +76,27 @@ void Basic::ilrstr_args(BString &s, int &count) {
   if (!getstrparam_comma(s)) return;
   double n;
   if (getParam(n, I_CLOSEPAR)) return;
-  if (ceil(n) < 0) { illegal("negative substring length"); return; }
+  // As ceil(n) < 0, without the call.
+  if (n <= -1) { illegal("negative substring length"); return; }
   count = clamp_count(n);
 }
 
+// The operand is cut down to the result in place, and every path returns
+// it, so that it is built in the caller's place; on an error the caller
+// drops it.
 BString Basic::ilrstr(bool right, bool bytes) {
   BString s;
   int c = 0;
   ilrstr_args(s, c);
-  if (err) return BString();
-  unsigned int n = (unsigned int)c;
-  if (!right) return bytes ? s.substring(0, n) : s.substringMB(0, n);
-  unsigned int len = bytes ? s.length() : codepoints(s);
-  unsigned int start = n > len ? 0 : len - n;
-  return bytes ? s.substring(start, len) : s.substringMB(start, len);
+  if (err) return s;
+  unsigned int n = (unsigned int)c, start = 0, end = n;
+  if (right) {
+    end = bytes ? s.length() : s.codepointCount();
+    start = n > end ? 0 : end - n;
+  }
+  if (bytes) s.cut(start, end);
+  else s.cutMB(start, end);
+  return s;
 }
 
 BString Basic::sleft() { return ilrstr(false, false); }
@@ -133,47 +104,72 @@ BString Basic::sright() { return ilrstr(true, false); }
 BString Basic::sbleft() { return ilrstr(false, true); }
 BString Basic::sbright() { return ilrstr(true, true); }
 
+// Whether the words of a string literal are all ASCII bytes.
+static inline bool ascii_words(const uint32_t *p, uint32_t n) {
+  uint32_t any = 0, i = 0;
+  for (; i + 4 <= n; i += 4) any |= p[i] | p[i + 1] | p[i + 2] | p[i + 3];
+  for (; i < n; i++) any |= p[i];
+  return any < 0x80;
+}
+
 // MID$(s$, start [, len]) on code points.  A negative len gives the part
-// before start, as the substring operation takes reversed ends.
+// before start, as the substring operation takes reversed ends.  As in
+// ilrstr, the result is the operand cut down in place.
 BString Basic::smid() {
   BString s;
-  // A literal of ASCII bytes only is cut where it stands in the icode,
-  // without copying it first; its code points are its bytes.
+  // A literal is read where it stands in the icode: only the part that is
+  // cut out is copied when the code points up to its end are all ASCII
+  // bytes, as they then are the bytes.  The literal last found all ASCII is
+  // remembered, so that a loop does not check it each time.
   const uint32_t *literal = nullptr;
   uint32_t literal_len = 0;
   if (cur_token[0] == I_OPENPAR && cur_token[1] == TOK_STRING &&
       cur_token[3 + cur_token[2]] == I_COMMA) {
     literal_len = cur_token[2];
     literal = cur_token + 3;
-    for (uint32_t i = 0; i < literal_len; i++)
-      if (literal[i] >= 0x80) { literal = nullptr; break; }
+    cur_token += 4 + literal_len;
+  } else if (!getstrparam_comma(s)) {
+    return s;
   }
-  if (literal) cur_token += 4 + literal_len;
-  else if (!getstrparam_comma(s)) return BString();
-  double start_d;
-  if (getParam(start_d, TOK_NONE)) return BString();
-  if (ceil(start_d) < 0) { illegal("negative string offset"); return BString(); }
+  double start_d = iexp();
+  if (err) return s;
+  // As ceil(start_d) < 0, without the call.
+  if (start_d <= -1) { illegal("negative string offset"); return s; }
   int start = clamp_count(start_d);
   int len;
   if (*cur_token == I_COMMA) {
     cur_token++;
-    double len_d;
-    if (getParam(len_d, TOK_NONE)) return BString();
+    double len_d = iexp();
+    if (err) return s;
     len = len_d > 2147483647.0 ? INT_MAX : to_int32(len_d);
   } else {
-    len = (int)(literal ? literal_len : codepoints(s)) - start;
+    if (literal && !get_literal_text(s, literal, literal_len)) { err = ERR_OOM; return s; }
+    literal = nullptr;
+    len = (int)s.codepointCount() - start;
   }
-  if (!close_paren(cur_token)) return BString();
+  if (!close_paren(cur_token)) return s;
   uint32_t end = (uint32_t)start + (uint32_t)len;
-  if (!literal) return s.substringMB((unsigned int)start, end);
-  // As substringMB counts.
-  uint32_t left = (uint32_t)start, right = end;
-  if (left > right) std::swap(left, right);
-  BString out;
-  if (left >= literal_len) return out;
-  if (right > literal_len) right = literal_len;
-  if (!get_literal_text(out, literal + left, right - left)) err = ERR_OOM;
-  return out;
+  if (literal) {
+    // As substringMB counts.
+    uint32_t left = (uint32_t)start, right = end;
+    if (left > right) std::swap(left, right);
+    if (right > literal_len) right = literal_len;
+    bool ascii = literal == ascii_literal && ascii_literal_generation == program_generation;
+    if (!ascii && ascii_words(literal, literal_len)) {
+      ascii = true;
+      if (in_program(literal)) {
+        ascii_literal = literal;
+        ascii_literal_generation = program_generation;
+      }
+    }
+    if (ascii || ascii_words(literal, right)) {
+      if (!get_literal_text(s, literal + left, left < right ? right - left : 0)) err = ERR_OOM;
+      return s;
+    }
+    if (!get_literal_text(s, literal, literal_len)) { err = ERR_OOM; return s; }
+  }
+  s.cutMB((unsigned int)start, end);
+  return s;
 }
 
 BString Basic::sbmid() {
@@ -264,7 +260,7 @@ BString Basic::sstring() {
   if (!out.reserve((unsigned int)n)) { err = ERR_OOM; return BString(); }
   char *b = out.wbuffer();
   for (int i = 0; i < n; i++) b[i] = fill;
-  out.setLength((unsigned int)n);
+  out.setLength((unsigned int)n, (unsigned char)fill < 0x80);
   return out;
 }
 
@@ -276,8 +272,7 @@ bool Basic::append_in_place(uint32_t idx, BString &target) {
   if (cur_token[0] != TOK_STRVAR || cur_token[1] != idx || cur_token[2] != I_PLUS) return false;
   // The scan for such code is needed only where the program's own check
   // does not cover the statement.
-  bool in_program = program && cur_token >= program && cur_token < program + program_size;
-  if (!in_program || program_may_call) {
+  if (!in_program(cur_token) || program_may_call) {
     for (uint32_t *p = cur_token + 3; !(*p == I_COLON || *p == I_ELSE || *p == TOK_EOL ||
                                         *p == TOK_IMPLICIT_ENDIF || *p == I_APOST);) {
       token_t t = *p;

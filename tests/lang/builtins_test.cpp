@@ -63,6 +63,18 @@ TEST(Builtins, Strings) {
   expectValues(values, sizeof values / sizeof *values);
 }
 
+// A literal found to be plain ASCII is remembered by its place in the
+// stored program; a line typed at the prompt uses the same buffer for each
+// line, and an edited program holds other text where the old one stood.
+TEST(Builtins, MidOfALiteralAfterAnother) {
+  Session s;
+  EXPECT_EQ(s.run("PRINT MID$(\"abcdef\",1,2)"), "bc\nOK\n");
+  EXPECT_EQ(s.run("PRINT MID$(\"\xC3\xA9" "abcdef\",1,2)"), "ab\nOK\n");
+  EXPECT_EQ(s.run("10 FOR I=1 TO 2:PRINT MID$(\"abcdef\",1,2):NEXT\nRUN"), "bc\nbc\nOK\n");
+  EXPECT_EQ(s.run("10 FOR I=1 TO 2:PRINT MID$(\"\xC3\xA9" "abcdef\",1,2):NEXT\nRUN"),
+            "ab\nab\nOK\n");
+}
+
 TEST(Builtins, Errors) {
   Session s;
   const Value errors[] = {

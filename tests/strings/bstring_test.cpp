@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -423,6 +424,89 @@ TEST(BString, CodePointSubstrings) {
   BString cut("a\xF0");
   EXPECT_EQ("\xF0", bytes(cut.substringMB(1, 5)));
   EXPECT_EQ(0xFFFD, cut.codepointAt(1));
+}
+
+// Cutting in place gives what the copying forms give, for every pair of
+// ends up to past the end, on strings in the string itself and in a block,
+// with multi-byte sequences, a NUL and a cut-short sequence, and on an
+// invalid string.
+TEST(BString, CuttingInPlaceGivesTheSubstring) {
+  const std::string texts[] = {"", "abc", std::string("ab\0cd", 5), "h\xC3\xA9llo w\xC3\xB6rld",
+                               "abcdefghijklmnopqrstuvwxyz", "\xE6\x97\xA5\xE6\x9C\xAC\xF0",
+                               "\xC3\xA9t\xC3\xA9 abcdefghijklmnop"};
+  for (const std::string &t : texts) {
+    for (unsigned int a = 0; a <= t.size() + 2; a++) {
+      for (unsigned int b = 0; b <= t.size() + 2; b++) {
+        BString s = make(t), m = make(t);
+        s.cut(a, b);
+        m.cutMB(a, b);
+        EXPECT_TRUE(s && m);
+        EXPECT_EQ(bytes(make(t).substring(a, b)), bytes(s)) << t << " " << a << "," << b;
+        EXPECT_EQ(bytes(make(t).substringMB(a, b)), bytes(m)) << t << " " << a << "," << b;
+        EXPECT_EQ(0, s.c_str()[s.length()]);
+        EXPECT_EQ(0, m.c_str()[m.length()]);
+      }
+    }
+  }
+  BString none = invalid_string(), none_mb = invalid_string();
+  none.cut(0, 3);
+  none_mb.cutMB(1, 2);
+  EXPECT_TRUE(none && none_mb);
+  EXPECT_EQ(0u, none.length() + none_mb.length());
+}
+
+// A string counted as plain ASCII remembers it; every change that can bring
+// in other bytes must make it count again.  After each change the counts,
+// substrings and code points equal those of a fresh copy of the bytes.
+TEST(BString, CodePointsFollowEveryChange) {
+  struct Change {
+    const char *what;
+    void (*apply)(BString &);
+  };
+  const Change changes[] = {
+      {"setCharAt", [](BString &s) { s.setCharAt(1, '\xC3'); }},
+      {"index write", [](BString &s) { s[2] = '\xA9'; }},
+      {"wbuffer", [](BString &s) { s.wbuffer()[0] = '\xE2'; }},
+      {"setLength past old bytes", [](BString &s) { s.remove(3); s.setLength(5); }},
+      {"concat text", [](BString &s) { s.concat("\xC3\xA9"); }},
+      {"concat string", [](BString &s) { s.concat(BString("x\xC3\xA9")); }},
+      {"concat long string", [](BString &s) { s.concat(BString("0123456789\xC3\xA9")); }},
+      {"concat byte", [](BString &s) { s.concat('\xC3'); s.concat('\xA9'); }},
+      {"sum", [](BString &s) { s = BStringSumHelper(s) + "\xE2\x82\xAC"; }},
+      {"copy", [](BString &s) { s.copy("\xC3\xA9t\xC3\xA9", 6); }},
+      {"assign string", [](BString &s) { s = BString("\xE6\x97\xA5"); }},
+      {"assign text", [](BString &s) { s = "a\xC3\xA9"; }},
+      {"move", [](BString &s) { BString t("\xC3\xA9\xC3\xA9"); s.move(t); }},
+      {"move long", [](BString &s) { BString t("\xC3\xA9 0123456789abcdef"); s.move(t); }},
+      {"replace byte", [](BString &s) { s.replace('a', '\xE9'); }},
+      {"replace string", [](BString &s) { s.replace(BString("b"), BString("\xC3\xA9")); }},
+      {"char constructor", [](BString &s) { s = BString('\xE9'); }},
+      {"number", [](BString &s) { s.concat(12); }},
+      {"kept: remove", [](BString &s) { s.remove(1, 2); }},
+      {"kept: case", [](BString &s) { s.toUpperCase(); }},
+      {"kept: cut", [](BString &s) { s.cutMB(1, 4); }},
+  };
+  const char *starts[] = {"abcdefgh", "abcdefghijklmnopqrstuvwxyz0123456789"};
+  for (const char *start : starts) {
+    for (const Change &c : changes) {
+      BString s(start);
+      ASSERT_EQ(strlen(start), s.codepointCount());  // now known to be ASCII
+      c.apply(s);
+      BString fresh = make(bytes(s));
+      EXPECT_EQ(fresh.codepointCount(), s.codepointCount()) << c.what;
+      for (unsigned int a = 0; a < 6; a++) {
+        EXPECT_EQ(fresh.codepointAt(a), s.codepointAt(a)) << c.what << " " << a;
+        for (unsigned int b = a; b < 8; b++) {
+          EXPECT_EQ(bytes(fresh.substringMB(a, b)), bytes(s.substringMB(a, b))) << c.what;
+          BString cut = s, fresh_cut = fresh;
+          cut.cutMB(a, b);
+          fresh_cut.cutMB(a, b);
+          EXPECT_EQ(bytes(fresh_cut), bytes(cut)) << c.what;
+          EXPECT_EQ(fresh_cut.codepointCount(), cut.codepointCount()) << c.what;
+        }
+      }
+    }
+  }
 }
 
 struct ReplaceCase {
