@@ -257,6 +257,17 @@ public:
   uint8_t getParam(double &prm, token_t next_token);
   uint8_t getParam(double &prm, double v_min, double v_max, token_t next_token);
   int get_array_dims(int *idx);
+  // An element of a with one or two subscripts written as plain variables
+  // or numbers, inside its bounds: its address, p (at the first subscript)
+  // moved behind the closing bracket and the indexes in idx.  Null, p
+  // unmoved, for every other form, index and dimension count, which the
+  // general path (get_array_dims and var) then takes with its errors.
+  template <class T> T *plain_element(BasicArray<T> *a, const uint32_t *&p, int *idx) const;
+  bool plain_index(const uint32_t *&q, int32_t size, int &i) const;
+  // The element of a whose subscripts start at cur_token, cur_token moved
+  // behind them, the indexes in idx (room for four) and their count in n;
+  // null with err set.
+  template <class T> T *element_target(BasicArray<T> *a, int *idx, int &n);
   static bool ends_statement(token_t t) {
     return t == I_APOST || t == I_COLON || t == I_ELSE || t == TOK_EOL || t == TOK_IMPLICIT_ENDIF;
   }
@@ -481,6 +492,16 @@ private:
   // program changes.
   struct skip_t { uint32_t *line, *token; };
   std::unordered_map<const uint32_t *, skip_t> skip_cache[3];
+  // A direct-mapped front of skip_cache, so that the false IF or WHILE of a
+  // loop finds its skip with a few compares instead of a hash lookup: by
+  // kind and word offset of the start position, site 1 + 3 * offset + kind
+  // (0 for none), line and token word offsets into the store; an entry holds
+  // for the program generation it was found in.
+  struct skip_front_t { uint32_t site, line, token, generation; };
+  static const unsigned SKIP_FRONT_SIZE = 1024;
+  skip_front_t skip_front[SKIP_FRONT_SIZE] = {};
+  uint32_t *known_skip(int kind, uint32_t *from);
+  void remember_skip(int kind, uint32_t *from, uint32_t *token);
   bool line_index_valid = false;
   // Word offsets of the store's end mark and of its last line (-1: the
   // store is empty), found by program_end and kept by inslist when it
@@ -567,3 +588,47 @@ static inline void put_number(uint32_t *p, double d) {
 int64_t to_int64(double d);     // NaN and out of range: INT64_MIN
 uint64_t to_uint64(double d);   // NaN, below -2^63, 2^64 up: 2^63
 int32_t to_int32(double d);     // NaN and out of range: INT32_MIN
+
+// A subscript written as a plain variable or number that to_int32 takes to
+// 0 .. size-1, q moved behind it.  NaN and the infinities fail the
+// comparisons.
+inline bool Basic::plain_index(const uint32_t *&q, int32_t size, int &i) const {
+  double x;
+  if (*q == TOK_NUMVAR) { x = nvar.var[q[1]]; q += 2; }
+  else if (*q == TOK_NUMBER) { x = get_number(q + 1); q += 3; }
+  else return false;
+  if (!(x > -1.0 && x < (double)size)) return false;
+  i = (int)x;
+  return i < size;  // a size of 0 takes no index
+}
+
+template <class T> inline T *Basic::plain_element(BasicArray<T> *a, const uint32_t *&p, int *idx) const {
+  const uint32_t *q = p;
+  if (a->dims == 1) {
+    if (!plain_index(q, a->sizes[0], idx[0]) || *q != I_CLOSEPAR) return nullptr;
+    p = q + 1;
+    return &a->data[idx[0]];
+  }
+  if (a->dims == 2) {
+    if (!plain_index(q, a->sizes[0], idx[0]) || *q != I_COMMA) return nullptr;
+    q++;
+    if (!plain_index(q, a->sizes[1], idx[1]) || *q != I_CLOSEPAR) return nullptr;
+    p = q + 1;
+    return &a->data[idx[0] + (int64_t)idx[1] * a->sizes[0]];
+  }
+  return nullptr;
+}
+
+template <class T>
+inline __attribute__((always_inline)) T *Basic::element_target(BasicArray<T> *a, int *idx, int &n) {
+  const uint32_t *q = cur_token;
+  if (T *p = plain_element(a, q, idx)) {
+    n = a->dims;
+    cur_token = const_cast<uint32_t *>(q);
+    return p;
+  }
+  n = get_array_dims(idx);
+  if (n < 0) return nullptr;
+  T *p = a->var(n, idx);
+  return err ? nullptr : p;
+}

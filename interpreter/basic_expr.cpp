@@ -83,11 +83,9 @@ double Basic::ivalue_atom() {
   if (t == TOK_NUMARRAY) {
     cur_token++;
     NumArray<double> *a = num_arr.var[*cur_token++];
-    int idx[4];
-    int n = get_array_dims(idx);
-    if (n < 0) return 0;
-    double v = *a->var(n, idx);
-    return err ? 0 : v;
+    int idx[4], n;
+    const double *e = element_target(a, idx, n);
+    return e ? *e : 0;
   }
   if (t < numfuntbl.size() && numfuntbl[t]) {
     cur_token++;
@@ -252,11 +250,8 @@ BString Basic::istrvalue_other(token_t t) {
     case TOK_STRARRAY: {
       cur_token++;
       StringArray<BString> *a = str_arr.var[*cur_token++];
-      int idx[4];
-      int n = get_array_dims(idx);
-      if (n < 0) break;
-      BString *e = a->var(n, idx);
-      if (!err) value = *e;
+      int idx[4], n;
+      if (const BString *e = element_target(a, idx, n)) value = *e;
       break;
     }
     case TOK_STRLIST: {

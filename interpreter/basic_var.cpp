@@ -95,10 +95,9 @@ void Basic::ilsvar() { set_svar(true); }
 void Basic::ivararr() {
   NumArray<double> *a = num_arr.var[*cur_token++];
   int idx[4];
-  int n = get_array_dims(idx);
-  if (n < 0) return;
-  double *p = a->var(n, idx);
-  if (err) return;
+  int n;
+  double *p = element_target(a, idx, n);
+  if (!p) return;
   if (*cur_token != I_EQ) { err = ERR_VWOEQ; return; }
   cur_token++;
   const uint32_t calls = fn_calls;
@@ -112,10 +111,9 @@ void Basic::ivararr() {
 void Basic::istrarr() {
   StringArray<BString> *a = str_arr.var[*cur_token++];
   int idx[4];
-  int n = get_array_dims(idx);
-  if (n < 0) return;
-  BString *p = a->var(n, idx);
-  if (err) return;
+  int n;
+  BString *p = element_target(a, idx, n);
+  if (!p) return;
   const uint32_t calls = fn_calls;
   bool byte = *cur_token == I_LBRACKET;
   int i = 0;

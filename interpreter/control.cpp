@@ -1,5 +1,6 @@
 // Control flow: IF, GOTO, GOSUB, RETURN, ON, FOR, DO, WHILE, EXIT, END,
 // STOP, RUN and EXEC inside a program, labels and the scanning helpers.
+#include <cmath>
 #include <cstring>
 #include "basic.h"
 #include "output.h"
@@ -181,18 +182,42 @@ void Basic::ireturn() {
   trace_line();
 }
 
+// Where the skip of the kind (skip_cache) from the stored position from
+// lands, cur_line set to its line; null when it has not been found yet.
+inline uint32_t *Basic::known_skip(int kind, uint32_t *from) {
+  uint32_t site = 1 + 3 * (uint32_t)(from - program) + (uint32_t)kind;
+  skip_front_t &f = skip_front[site % SKIP_FRONT_SIZE];
+  if (f.site == site && f.generation == program_generation) {
+    cur_line = program + f.line;
+    return program + f.token;
+  }
+  auto it = skip_cache[kind].find(from);
+  if (it == skip_cache[kind].end()) return nullptr;
+  f = {site, (uint32_t)(it->second.line - program), (uint32_t)(it->second.token - program),
+       program_generation};
+  cur_line = it->second.line;
+  return it->second.token;
+}
+
+// Keeps the skip from the stored position from to token on cur_line.
+void Basic::remember_skip(int kind, uint32_t *from, uint32_t *token) {
+  skip_cache[kind][from] = {cur_line, token};
+  uint32_t site = 1 + 3 * (uint32_t)(from - program) + (uint32_t)kind;
+  skip_front[site % SKIP_FRONT_SIZE] = {site, (uint32_t)(cur_line - program),
+                                        (uint32_t)(token - program), program_generation};
+}
+
 // Skips a false IF's branch: from behind THEN or GOTO to behind the ELSE or
 // ENDIF of the same level.  endif_only skips ELSE at every level (ELSE met
 // after the THEN branch ran).
 uint32_t *Basic::getELSEptr(uint32_t *from, bool endif_only, int depth) {
   bool cacheable = depth == 1 && in_store(this, from);
-  auto &cache = skip_cache[endif_only ? 1 : 0];
+  int kind = endif_only ? 1 : 0;
   if (cacheable) {
-    auto it = cache.find(from);
-    if (it != cache.end()) { cur_line = it->second.line; return it->second.token; }
+    if (uint32_t *p = known_skip(kind, from)) return p;
   }
   uint32_t *p = scan_else(from, endif_only, depth);
-  if (p && cacheable) cache[from] = {cur_line, p};
+  if (p && cacheable) remember_skip(kind, from, p);
   return p;
 }
 
@@ -214,9 +239,27 @@ uint32_t *Basic::scan_else(uint32_t *from, bool endif_only, int depth) {
   }
 }
 
+// A condition written as one array element (plain_element) that THEN or
+// GOTO follows, as a table of flags is tested: its value, cur_token moved
+// behind it.  False, nothing moved, for every other condition and for a
+// value not finite, whose error the evaluator raises.
+static bool element_condition(Basic *b, double &cond) {
+  const uint32_t *p = b->cur_token + 2;
+  int idx[2];
+  const double *e = b->plain_element(b->num_arr.var[b->cur_token[1]], p, idx);
+  if (!e || (*p != I_THEN && *p != I_GOTO) || (!std::isfinite(*e) && !b->ignore_math_errors))
+    return false;
+  cond = *e;
+  b->cur_token = const_cast<uint32_t *>(p);
+  return true;
+}
+
 void Basic::iif() {
-  double cond = iexp();
-  if (err) return;
+  double cond;
+  if (*cur_token != TOK_NUMARRAY || !element_condition(this, cond)) {
+    cond = iexp();
+    if (err) return;
+  }
   token_t t = *cur_token;
   if (t != I_THEN && t != I_GOTO) {
     err = ERR_SYNTAX;
@@ -424,11 +467,10 @@ void Basic::iloop() {
 uint32_t *Basic::getWENDptr(uint32_t *from) {
   bool cacheable = in_store(this, from);
   if (cacheable) {
-    auto it = skip_cache[2].find(from);
-    if (it != skip_cache[2].end()) { cur_line = it->second.line; return it->second.token; }
+    if (uint32_t *p = known_skip(2, from)) return p;
   }
   uint32_t *p = scan_wend(from);
-  if (p && cacheable) skip_cache[2][from] = {cur_line, p};
+  if (p && cacheable) remember_skip(2, from, p);
   return p;
 }
 

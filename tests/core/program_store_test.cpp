@@ -176,3 +176,21 @@ TEST(ProgramStore, JumpsFollowEdits) {
   EXPECT_EQ(s.run("RUN"), "ABCCTU4\nOK\n");
   EXPECT_EQ(s.run("GOSUB 800"), "VOK\n");
 }
+
+// The skips of a false IF, of ELSE and of a WHILE that does not run land
+// where the lines are now after the program was run, changed and run again.
+TEST(ProgramStore, SkipsFollowEdits) {
+  Session s;
+  s.typeAll("10 FOR I=0 TO 1\n20 IF I THEN\n30 PRINT \"T\";\n40 ELSE\n50 PRINT \"F\";\n60 ENDIF\n"
+            "70 W=I:WHILE W=0:PRINT \"W\";:W=1:WEND\n80 WHILE 0\n90 PRINT \"N\";\n100 WEND\n"
+            "110 NEXT\n120 PRINT");
+  EXPECT_EQ(s.run("RUN"), "FWT\nOK\n");
+  // Lines inside the branches and the loop, longer lines before them.
+  s.typeAll("5 PRINT \"XXXXXXXXXXXXXXXXXXXXXXXX\";:PRINT \"A\";\n35 PRINT \"U\";\n55 PRINT \"G\";\n"
+            "95 PRINT \"M\";");
+  EXPECT_EQ(s.run("RUN"), "XXXXXXXXXXXXXXXXXXXXXXXXAFGWTU\nOK\n");
+  s.typeAll("40 ELSE:PRINT \"E\";\n60 PRINT \"H\";:ENDIF:PRINT \"I\";\n100 PRINT \"V\";:WEND:PRINT \"J\";");
+  EXPECT_EQ(s.run("RUN"), "XXXXXXXXXXXXXXXXXXXXXXXXAEFGHIWJTUIJ\nOK\n");
+  s.run("RENUM 1000,5");
+  EXPECT_EQ(s.run("RUN"), "XXXXXXXXXXXXXXXXXXXXXXXXAEFGHIWJTUIJ\nOK\n");
+}

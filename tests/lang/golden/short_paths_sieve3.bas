@@ -1,0 +1,80 @@
+10 REM Array elements with plain subscripts, IF on an element, skips and WHILE
+20 ON ERROR GOTO 900
+30 DIM A(5), B(3,2), Z(0), E(1,1,1)
+40 FOR I=0 TO 5: A(I)=I*10: NEXT
+50 FOR I=0 TO 3: FOR J=0 TO 2: B(I,J)=I+J*10: NEXT: NEXT
+60 X=-0.5: Y=5.99: PRINT A(X);" ";A(Y);" ";A(0);" ";A(5);" ";B(3,2);" ";B(0,2);" ";B(3,0);" ";B(1.5,1.9)
+70 A(X)=-1: A(Y)=-2: B(Y-3,X)=-3: PRINT A(0);" ";A(5);" ";B(2,0)
+80 X=-1: PRINT A(X)
+90 X=6: PRINT A(X)
+100 PRINT A(6)
+110 X=3: PRINT B(X,X)
+120 PRINT B(4,0)
+125 PRINT B(0,-1)
+130 PRINT A(1,1)
+140 PRINT B(1)
+150 PRINT U(1)
+160 U(1)=2
+170 A(X)=7: PRINT A(3);" ";A(X)+1;" ";A(X)*2;" ";A(X)=7;" ";Z(0)
+180 X=1E10: PRINT A(X)
+190 A(X)=1
+200 X=-1E10: A(X)=1
+210 E(1,1,1)=4: PRINT E(1,1,1): X=1: PRINT E(X,X,X)
+220 SET FLAGS 0,1: A(1)=1/0: A(2)=0/0: X=1/0: SET FLAGS 0,0
+230 PRINT "inf";
+240 IF A(1) THEN PRINT "true" ELSE PRINT "false"
+250 PRINT A(X)
+260 SET FLAGS 0,1: IF A(1) THEN PRINT "inf true"
+270 IF A(2) THEN PRINT "nan true" ELSE PRINT "nan false"
+280 PRINT A(X): SET FLAGS 0,0
+290 A(1)=0: A(2)=1: A(4)=-0.25
+300 FOR I=0 TO 5
+310   IF A(I) THEN
+320     PRINT "t";I;
+330   ELSE
+340     PRINT "f";I;
+350   ENDIF
+360   IF A(I) GOTO 380
+370   PRINT "g";
+380   IF A(I) THEN 400
+390   PRINT "n";
+400 NEXT: PRINT
+410 X=9: IF A(X) THEN PRINT "never"
+420 IF B(3,2) THEN PRINT "b32": IF B(0,0) THEN PRINT "never" ELSE PRINT "b00"
+430 K=0: WHILE A(K)<>-2: K=K+1: WEND: PRINT "k";K
+440 K=0: WHILE K<3: K=K+1: L=0: WHILE L<K: L=L+1: WEND: PRINT K;L;" ";: WEND: PRINT
+450 WHILE 0: PRINT "never": WEND: PRINT "skipped"
+460 C=0: FOR I=1 TO 3: WHILE 0: WEND: C=C+1: NEXT: PRINT C
+470 A(FNT(2))=FNT(3)+1: PRINT A(2);" ";I
+480 I=1: A(I)=FNI(4): PRINT A(1);" ";A(4);" ";I
+490 A(I)=FND(1): PRINT A(0)
+495 DIM A(5): I=2: A(I)=FNR(3): PRINT A(2);" ";A(3)
+496 DIM S$(3), T$(2,2): X=-0.5: Y=1
+497 S$(X)="a": S$(3)="d": T$(Y,2)="e": T$(2,Y)="f": I=3: S$(I)[0]=ASC("D")
+498 PRINT S$(0);S$(I);T$(1,2);T$(2,1);"[";T$(2,2);"]";LEN(S$(Y));S$(0)+T$(Y,2)
+499 X=4: PRINT S$(X)
+500 S$(X)="z"
+501 PRINT T$(1);T$(3,0)
+502 PRINT U$(0)
+503 I=2: S$(I)="b": S$(I)[0]=FNQ(1): PRINT "q";S$(0)
+504 DIM S$(3): S$(I)="c": S$(I)=S$(I)+S$(I): PRINT S$(I)
+505 PRINT "end"
+510 END
+600 PROC S(V)
+610 RETURN @V+100
+620 PROC I(V)
+630 I=@V
+640 RETURN 55
+650 PROC D(V)
+660 DIM A(0)
+670 RETURN 1
+680 PROC R(V)
+690 DIM A(@V)
+700 RETURN 9
+705 PROC Q(V)
+706 DIM S$(0)
+707 RETURN 66
+710 PROC T(V)
+720 RETURN @V
+900 PRINT ERROR$(RET(0));" in";RET(1)
+910 ON ERROR GOTO 900: RESUME NEXT
