@@ -67,6 +67,14 @@ struct proc_t {
 
 class Basic;
 struct qv_param_t;
+// One operation of a compiled numeric expression (basic_math.cpp): code
+// and aux say what it does, idx is a variable index or the offset of the
+// expression's end in the store, k a constant or the function applied.
+struct expr_op_t {
+  uint8_t code, aux;
+  uint32_t idx;
+  union { double k; double (*fn)(double); };
+};
 typedef void (Basic::*cmd_t)();
 typedef double (Basic::*numfun_t)();
 typedef BString (Basic::*strfun_t)();
@@ -460,6 +468,24 @@ private:
   bool plain_expression(double &v);
   double iexp_levels();
   bool call_comparison(double &v);
+  // Numeric expressions of the stored program, compiled on first use into
+  // a postfix form by the position of their first token (basic_math.cpp);
+  // an entry holds for the program generation it was made in.  code is
+  // the index of the first operation in expr_code, NO_CODE for an
+  // expression that the levels evaluate; calls, whether an operation
+  // calls a function.
+  // key is the program generation in the high word, 1 + the offset of
+  // the site in the store in the low word (0: unused).
+  struct expr_site_t { uint64_t key; uint32_t code; bool calls; };
+  static const unsigned EXPR_SITES = 4096;
+  static const uint32_t NO_CODE = UINT32_MAX;
+  expr_site_t expr_sites[EXPR_SITES] = {};
+  std::vector<expr_op_t> expr_code;
+  uint32_t expr_code_generation = 0;
+  bool compiled_expression(double &v);
+  template <bool calls> double run_compiled(const expr_op_t *op, double *s);
+  double expr_stack[16];
+  __attribute__((noinline)) void compile_expression(expr_site_t &site, uint32_t offset);
   double pop_num(bool front);
   BString pop_str(bool front);
   double *numvar_target(bool &ok);
