@@ -610,10 +610,21 @@ static inline void put_number(uint32_t *p, double d) {
   p[1] = (uint32_t)(v >> 32);
 }
 
-// Conversions with fixed results for NaN and values out of range.
-int64_t to_int64(double d);     // NaN and out of range: INT64_MIN
-uint64_t to_uint64(double d);   // NaN, below -2^63, 2^64 up: 2^63
-int32_t to_int32(double d);     // NaN and out of range: INT32_MIN
+// Conversions with fixed results for NaN and values out of range; inline,
+// for the compiled expressions, which then need no call.
+inline int64_t to_int64(double d) {  // NaN and out of range: INT64_MIN
+  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return INT64_MIN;
+  return (int64_t)d;
+}
+inline uint64_t to_uint64(double d) {  // NaN, below -2^63, 2^64 up: 2^63
+  if (!(d >= -9223372036854775808.0 && d < 18446744073709551616.0)) return 1ull << 63;
+  if (d < 0) return (uint64_t)(int64_t)d;
+  return (uint64_t)d;
+}
+inline int32_t to_int32(double d) {  // NaN and out of range: INT32_MIN
+  if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
+  return (int32_t)d;
+}
 
 // A subscript written as a plain variable or number that to_int32 takes to
 // 0 .. size-1, q moved behind it.  NaN and the infinities fail the

@@ -204,14 +204,13 @@ enum : uint8_t {
   X_ADD, X_ADDV, X_ADDK, X_SUB, X_SUBV, X_SUBK, X_MUL, X_MULV, X_MULK,
   X_DIV, X_DIVV, X_DIVK, X_MOD, X_MODV, X_MODK, X_CMP, X_CMPV, X_CMPK,
   X_POW, X_NEG, X_SHL, X_SHR, X_AND, X_OR, X_EOR, X_NOT,
-  X_FN, X_FNV, X_INT, X_SQR, X_SQRV, X_ABS, X_SGN, X_COUNT
+  X_FN, X_FNV, X_INT, X_SQR, X_SQRV, X_ABS, X_SGN, X_ARR, X_COUNT
 };
 
 // Whether the code of an operation calls a function.
 bool op_calls(uint8_t code) {
   switch (code) {
-  case X_MOD: case X_MODV: case X_MODK: case X_POW: case X_SHL: case X_SHR: case X_AND:
-  case X_OR: case X_EOR: case X_NOT: case X_FN: case X_FNV: case X_INT: case X_SQR: case X_SQRV:
+  case X_POW: case X_FN: case X_FNV: case X_INT: case X_SQR: case X_SQRV:
     return true;
   default:
     return false;
@@ -398,6 +397,23 @@ struct ExprCompiler {
       return push(X_NUM, 0, (double)p[-1]);
     case I_OPENPAR:
       return bracketed();
+    case TOK_NUMARRAY: {  // get_array_dims and BasicArray::var
+      uint32_t array = p[1];
+      p += 2;
+      int n = 0;
+      for (;;) {
+        if (!levels()) return false;
+        n++;
+        if (*p == I_CLOSEPAR) break;
+        if (n == 4 || *p != I_COMMA) return false;
+        p++;
+      }
+      p++;
+      depth -= n - 1;
+      emit(X_ARR, array, 0, (uint8_t)n);
+      finite = false;
+      return true;
+    }
     case I_SIN: return function(X_FN, fn_sin);
     case I_COS: return function(X_FN, fn_cos);
     case I_TAN: return function(X_FN, fn_tan);
@@ -454,7 +470,7 @@ template <bool calls> double Basic::run_compiled(const expr_op_t *op, double *s)
     &&add, &&addv, &&addk, &&sub, &&subv, &&subk, &&mul, &&mulv, &&mulk,
     &&div, &&divv, &&divk, &&mod, &&modv, &&modk, &&cmp, &&cmpv, &&cmpk,
     &&pow, &&neg, &&shl, &&shr, &&and_, &&or_, &&eor, &&not_,
-    &&fn, &&fnv, &&int_, &&sqr, &&sqrv, &&abs_, &&sgn,
+    &&fn, &&fnv, &&int_, &&sqr, &&sqrv, &&abs_, &&sgn, &&arr,
   };
   static_assert(sizeof code / sizeof *code == X_COUNT, "one label per operation");
   double x;
@@ -491,15 +507,12 @@ div: s--; *s = *s / s[1]; NEXT;
 divv: *s = *s / nvar.var[op->idx]; NEXT;
 divk: *s = *s / op->k; NEXT;
 mod:
-  if (!calls) goto escape;
   x = *s--;
   goto modulo;
 modv:
-  if (!calls) goto escape;
   x = nvar.var[op->idx];
   goto modulo;
 modk:
-  if (!calls) goto escape;
   x = op->k;
 modulo:
   b = to_int64(x);
@@ -514,26 +527,26 @@ compare:
   NEXT;
 pow:
   if (!calls) goto escape;
-  s--; *s = ::pow(*s, s[1]); NEXT;
+  s--;
+  *s = ::pow(*s, s[1]);
+  NEXT;
 neg: *s = 0 - *s; NEXT;
 shl:
-  if (!calls) goto escape;
-  s--; a = to_uint64(*s); n = to_uint64(s[1]) & 63; *s = (double)(a << n); NEXT;
+  s--;
+  a = to_uint64(*s);
+  n = to_uint64(s[1]) & 63;
+  *s = (double)(a << n);
+  NEXT;
 shr:
-  if (!calls) goto escape;
-  s--; a = to_uint64(*s); n = to_uint64(s[1]) & 63; *s = (double)(a >> n); NEXT;
-and_:
-  if (!calls) goto escape;
-  s--; *s = (double)(to_int64(*s) & to_int64(s[1])); NEXT;
-or_:
-  if (!calls) goto escape;
-  s--; *s = (double)(to_int64(*s) | to_int64(s[1])); NEXT;
-eor:
-  if (!calls) goto escape;
-  s--; *s = (double)(to_int64(*s) ^ to_int64(s[1])); NEXT;
-not_:
-  if (!calls) goto escape;
-  *s = (double)~to_int64(*s); NEXT;
+  s--;
+  a = to_uint64(*s);
+  n = to_uint64(s[1]) & 63;
+  *s = (double)(a >> n);
+  NEXT;
+and_: s--; *s = (double)(to_int64(*s) & to_int64(s[1])); NEXT;
+or_: s--; *s = (double)(to_int64(*s) | to_int64(s[1])); NEXT;
+eor: s--; *s = (double)(to_int64(*s) ^ to_int64(s[1])); NEXT;
+not_: *s = (double)~to_int64(*s); NEXT;
 fn:
   if (!calls) goto escape;
   *s = op->fn(*s); NEXT;
@@ -560,6 +573,22 @@ abs_:
   *s = fabs(*s);
   NEXT;
 sgn: *s = *s > 0 ? 1 : *s < 0 ? -1 : 0; NEXT;
+arr: {
+  // The element of aux indexes on the stack, as BasicArray::var finds it.
+  const NumArray<double> *array = num_arr.var[op->idx];
+  int dims = op->aux;
+  if (!array->sizes || dims != array->dims) return NAN;
+  s -= dims - 1;
+  int64_t pos = 0, mul = 1;
+  for (int k = 0; k < dims; k++) {
+    int32_t i = to_int32(s[k]);
+    if (i < 0 || i >= array->sizes[k]) return NAN;
+    pos += i * mul;
+    mul *= array->sizes[k];
+  }
+  *s = array->data[pos];
+  NEXT;
+}
 escape:
   return run_compiled<true>(op, s);
 #undef NEXT

@@ -92,6 +92,9 @@ TEST(Expressions, StoredExpressionsAgreeWithTypedOnes) {
     "(A+B)*(A-B)", "$FF+A", "A*1E308", "(A<B)+(B<A)", "NOT A AND B", "A AND NOT B",
     "2^A^B", "A/B>1", "SIN(A/B)", "SGN(A/B)", "INT(A)=A", "A+B+A+B", "A-(B-(A-(B)))",
     "A*B/A", "A/B*B", "A-B<A", "A<B+0", "-A", "A*(B)", "A/(B)", "A MOD (B)",
+    // Array elements, with indexes out of range, not whole or not finite.
+    "R(A)+B", "R(B)*A", "R(A*0+1)-B", "R(1)+R(3)/B", "M(A,B)+1", "M(1,2)*A", "R(A,B)",
+    "M(A)", "U(A)", "R(A/B)", "R(R(0)+R(1))", "SIN(R(B))",
   };
   // The error report of a stored line names the line and lists it.
   auto typed_form = [](std::string out) {
@@ -102,10 +105,15 @@ TEST(Expressions, StoredExpressionsAgreeWithTypedOnes) {
     for (const char *a : values) {
       for (const char *b : values) {
         for (const char *f : forms) {
-          std::string set = std::string("SET FLAGS 0,") + (ignore ? "1" : "0") + ":A=" + a + ":B=" + b;
+          std::string set = std::string("SET FLAGS 0,") + (ignore ? "1" : "0") + ":A=" + a + ":B=" + b +
+                            ":DIM R(3),M(2,2):R(0)=A:R(1)=B:R(3)=A/7:M(1,2)=B";
           std::string loop = std::string("FOR K=1 TO 2:PRINT ") + f + ":NEXT";
+          std::string typed;
+          {
+            Session t;
+            typed = t.run(set + ":" + loop);
+          }
           Session s;
-          std::string typed = s.run(set + ":" + loop);
           s.type("10 " + loop);
           std::string stored = typed_form(s.run(set + ":GOTO 10"));
           size_t ok = typed.rfind("OK\n");

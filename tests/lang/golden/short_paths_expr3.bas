@@ -1,6 +1,7 @@
 ' Compiled expressions: values, math errors where the levels raise them
 10 ON ERROR GOTO 900
 20 A=3:B=0:C=-2147483648:D=1E308:N=0
+25 DIM R(3),M(3,2):R(0)=7:R(1)=1.5:R(2)=-2:R(3)=D:M(3,1)=4:M(1,1)=0.25:M(2,1)=9
 30 FOR K=1 TO 3
 40 PRINT A+B*2;A/2-B;A MOD 2;-A^2;2^A^2;A<<2;A>>1;NOT A AND 6;A OR 8 EOR 1
 50 PRINT SIN(A)*SQR(A);COS(A)+TAN(A);ATN(A)-EXP(1);LOG(A);INT(-A/2);ABS(-A);SGN(B-A);$10+A
@@ -20,12 +21,18 @@
 190 N=N+1: X=INT(D*10): PRINT "after INT";N
 200 N=N+1: X=(D*10) AND 1: PRINT "after AND";N
 210 N=N+1: X=C MOD (-1)+D+D: PRINT "after sum";N
-220 IF K=2 THEN D=1E300:C=5
+212 N=N+1: X=R(A)+1: PRINT "after R(A)";N
+214 N=N+1: X=M(A,1)*2+M(1,1): PRINT "after M";N;X
+216 N=N+1: X=R(K-2)+U(1): PRINT "after U";N;X
+218 N=N+1: X=R(A/B)+R(1,2): PRINT "after R(A/B)";N
+219 N=N+1: X=R(A*0.4)+R(-0.5)+M(A-K,K-1): PRINT "after R(A*0.4)";N;X
+220 IF K=2 THEN D=1E300:C=5:DIM U(2)
 230 NEXT
 240 SET FLAGS 0,1
 250 PRINT A/B;B/B;D*D;-D*D;SQR(-1);LOG(0);EXP(1000)>0;SGN(A/B);INT(D*D)
 260 SET FLAGS 0,0
 270 Z=A+SIN(A)*SQR(-A)
+272 PRINT R(0)+R(1)*R(2);M(3,1)/R(1);R(R(1)+0.5)-M(A,1)
 275 Z=B+SGN(A)*ABS(C*0-2147483648)
 280 END
 900 PRINT ERROR$(RET(0));" in";RET(1): IF RET(1)<270 THEN ON ERROR GOTO 900
