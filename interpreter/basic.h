@@ -482,7 +482,8 @@ private:
   expr_site_t expr_sites[EXPR_SITES] = {};
   std::vector<expr_op_t> expr_code;
   uint32_t expr_code_generation = 0;
-  bool compiled_expression(double &v);
+  __attribute__((noinline)) double iexp_first(uint32_t offset);
+  __attribute__((noinline)) double iexp_uncompiled();
   template <bool calls> double run_compiled(const expr_op_t *op, double *s);
   double expr_stack[16];
   __attribute__((noinline)) void compile_expression(expr_site_t &site, uint32_t offset);

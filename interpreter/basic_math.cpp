@@ -456,10 +456,10 @@ void Basic::compile_expression(expr_site_t &site, uint32_t offset) {
     if (op_calls(expr_code[i].code)) site.calls = true;
 }
 
-// The value of a compiled expression, cur_token moved behind it; NaN,
-// with nothing changed, where a value is not finite or an error is due:
-// the levels then evaluate it again and raise the error where they do.
-// A value it gives is always finite.  s is the top of expr_stack.  The
+// The value of a compiled expression, cur_token moved behind it.  Where a
+// value is not finite or an error is due, iexp_uncompiled evaluates the
+// expression again, cur_token unmoved, and raises the error where the
+// levels do.  s is the top of expr_stack.  The
 // form without calls needs no registers saved; at the first operation
 // that calls a function it goes on in the form with calls.
 template <bool calls> double Basic::run_compiled(const expr_op_t *op, double *s) {
@@ -481,15 +481,15 @@ template <bool calls> double Basic::run_compiled(const expr_op_t *op, double *s)
 var:  *++s = nvar.var[op->idx]; NEXT;
 varc:
   x = nvar.var[op->idx];
-  if (!std::isfinite(x)) return NAN;
+  if (!std::isfinite(x)) return iexp_uncompiled();
   *++s = x;
   NEXT;
 num: *++s = op->k; NEXT;
 check:
-  if (!std::isfinite(*s)) return NAN;
+  if (!std::isfinite(*s)) return iexp_uncompiled();
   NEXT;
 endc:
-  if (!std::isfinite(*s)) return NAN;
+  if (!std::isfinite(*s)) return iexp_uncompiled();
   // fall through
 end:
   cur_token = program + op->idx;
@@ -516,7 +516,7 @@ modk:
   x = op->k;
 modulo:
   b = to_int64(x);
-  if (b == 0) return NAN;
+  if (b == 0) return iexp_uncompiled();
   *s = remainder_of(to_int64(*s), b);
   NEXT;
 cmp: x = *s--; goto compare;
@@ -553,7 +553,7 @@ fn:
 fnv:
   if (!calls) goto escape;
   x = nvar.var[op->idx];
-  if (!std::isfinite(x)) return NAN;
+  if (!std::isfinite(x)) return iexp_uncompiled();
   *++s = op->fn(x);
   NEXT;
 int_:
@@ -565,11 +565,11 @@ sqr:
 sqrv:
   if (!calls) goto escape;
   x = nvar.var[op->idx];
-  if (!std::isfinite(x)) return NAN;
+  if (!std::isfinite(x)) return iexp_uncompiled();
   *++s = sqrt(x);
   NEXT;
 abs_:
-  if (*s == -2147483648.0) return NAN;
+  if (*s == -2147483648.0) return iexp_uncompiled();
   *s = fabs(*s);
   NEXT;
 sgn: *s = *s > 0 ? 1 : *s < 0 ? -1 : 0; NEXT;
@@ -577,12 +577,12 @@ arr: {
   // The element of aux indexes on the stack, as BasicArray::var finds it.
   const NumArray<double> *array = num_arr.var[op->idx];
   int dims = op->aux;
-  if (!array->sizes || dims != array->dims) return NAN;
+  if (!array->sizes || dims != array->dims) return iexp_uncompiled();
   s -= dims - 1;
   int64_t pos = 0, mul = 1;
   for (int k = 0; k < dims; k++) {
     int32_t i = to_int32(s[k]);
-    if (i < 0 || i >= array->sizes[k]) return NAN;
+    if (i < 0 || i >= array->sizes[k]) return iexp_uncompiled();
     pos += i * mul;
     mul *= array->sizes[k];
   }
@@ -594,30 +594,35 @@ escape:
 #undef NEXT
 }
 
-// The compiled form of the expression at cur_token, made on its first use;
-// false where there is none or it declined.
-inline bool Basic::compiled_expression(double &v) {
-  // Positions outside the store (direct mode) wrap round to large offsets.
-  uint32_t offset = (uint32_t)(((uintptr_t)cur_token - (uintptr_t)program) / sizeof *program);
-  if (!program || offset >= (uint32_t)program_size) return false;
-  expr_site_t &site = expr_sites[offset % EXPR_SITES];
-  uint64_t key = (uint64_t)program_generation << 32 | (offset + 1);
-  if (site.key != key) {
-    // A site that holds the entry keeps it until the program changes.
-    if (site.key && site.key >> 32 == program_generation) return false;
-    compile_expression(site, offset);
-  }
-  if (site.code == NO_CODE) return false;
-  const expr_op_t *op = &expr_code[site.code];
-  v = site.calls ? run_compiled<true>(op, expr_stack - 1) : run_compiled<false>(op, expr_stack - 1);
-  return !std::isnan(v);
-}
-
-// The short forms apart from the levels, whose frame is large.
+// The expression at cur_token evaluated by the compiled form where there is
+// one, which is made on its first use; the others, and the values that
+// the compiled form leaves to the levels, go to iexp_uncompiled.  Every
+// path ends in a tail call, so that this needs no frame.
 double Basic::iexp() {
   double value;
   if (simple_atom(value, ops.any)) return value;
-  if (compiled_expression(value)) return value;
+  // Positions outside the store (direct mode) wrap round to large offsets.
+  uint32_t offset = (uint32_t)(((uintptr_t)cur_token - (uintptr_t)program) / sizeof *program);
+  if (!program || offset >= (uint32_t)program_size) return iexp_uncompiled();
+  const expr_site_t &site = expr_sites[offset % EXPR_SITES];
+  if (site.key != ((uint64_t)program_generation << 32 | (offset + 1))) return iexp_first(offset);
+  if (site.code == NO_CODE) return iexp_uncompiled();
+  const expr_op_t *op = &expr_code[site.code];
+  return site.calls ? run_compiled<true>(op, expr_stack - 1) : run_compiled<false>(op, expr_stack - 1);
+}
+
+// The first evaluation at a site whose entry is free or stale.
+double Basic::iexp_first(uint32_t offset) {
+  expr_site_t &site = expr_sites[offset % EXPR_SITES];
+  // A site that holds the entry keeps it until the program changes.
+  if (site.key && site.key >> 32 == program_generation) return iexp_uncompiled();
+  compile_expression(site, offset);
+  return iexp();
+}
+
+// The short forms apart from the levels, whose frame is large.
+double Basic::iexp_uncompiled() {
+  double value;
   if (plain_expression(value)) return value;
   if (call_comparison(value)) return value;
   return iexp_levels();
