@@ -204,13 +204,13 @@ enum : uint8_t {
   X_ADD, X_ADDV, X_ADDK, X_SUB, X_SUBV, X_SUBK, X_MUL, X_MULV, X_MULK,
   X_DIV, X_DIVV, X_DIVK, X_MOD, X_MODV, X_MODK, X_CMP, X_CMPV, X_CMPK,
   X_POW, X_NEG, X_SHL, X_SHR, X_AND, X_OR, X_EOR, X_NOT,
-  X_FN, X_FNV, X_INT, X_SQR, X_SQRV, X_ABS, X_SGN, X_ARR, X_COUNT
+  X_FN, X_FNV, X_INT, X_SQR, X_SQRV, X_ABS, X_SGN, X_ARR, X_LEN, X_COUNT
 };
 
 // Whether the code of an operation calls a function.
 bool op_calls(uint8_t code) {
   switch (code) {
-  case X_POW: case X_FN: case X_FNV: case X_INT: case X_SQR: case X_SQRV:
+  case X_POW: case X_FN: case X_FNV: case X_INT: case X_SQR: case X_SQRV: case X_LEN:
     return true;
   default:
     return false;
@@ -424,6 +424,12 @@ struct ExprCompiler {
     case I_INT: return function(X_INT);
     case I_ABS: return function(X_ABS);
     case I_SGN: return function(X_SGN);
+    case I_LEN:  // of a plain string variable, as nlen and getstrparam_ref read it
+      if (p[1] != I_OPENPAR || p[2] != TOK_STRVAR || p[4] != I_CLOSEPAR) return false;
+      p += 5;
+      if (!push(X_LEN, p[-2], 0)) return false;
+      finite = true;
+      return true;
     default:
       return false;
     }
@@ -470,7 +476,7 @@ template <bool calls> double Basic::run_compiled(const expr_op_t *op, double *s)
     &&add, &&addv, &&addk, &&sub, &&subv, &&subk, &&mul, &&mulv, &&mulk,
     &&div, &&divv, &&divk, &&mod, &&modv, &&modk, &&cmp, &&cmpv, &&cmpk,
     &&pow, &&neg, &&shl, &&shr, &&and_, &&or_, &&eor, &&not_,
-    &&fn, &&fnv, &&int_, &&sqr, &&sqrv, &&abs_, &&sgn, &&arr,
+    &&fn, &&fnv, &&int_, &&sqr, &&sqrv, &&abs_, &&sgn, &&arr, &&len,
   };
   static_assert(sizeof code / sizeof *code == X_COUNT, "one label per operation");
   double x;
@@ -589,6 +595,10 @@ arr: {
   *s = array->data[pos];
   NEXT;
 }
+len:
+  if (!calls) goto escape;
+  *++s = (double)svar.var[op->idx]->codepointCount();
+  NEXT;
 escape:
   return run_compiled<true>(op, s);
 #undef NEXT

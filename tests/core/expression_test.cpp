@@ -95,6 +95,8 @@ TEST(Expressions, StoredExpressionsAgreeWithTypedOnes) {
     // Array elements, with indexes out of range, not whole or not finite.
     "R(A)+B", "R(B)*A", "R(A*0+1)-B", "R(1)+R(3)/B", "M(A,B)+1", "M(1,2)*A", "R(A,B)",
     "M(A)", "U(A)", "R(A/B)", "R(R(0)+R(1))", "SIN(R(B))",
+    // The length of a string variable, in code points.
+    "LEN(S$)>B", "A+LEN(S$)", "LEN(E$)*A", "LEN(S$)=LEN(E$)",
   };
   // The error report of a stored line names the line and lists it.
   auto typed_form = [](std::string out) {
@@ -106,7 +108,7 @@ TEST(Expressions, StoredExpressionsAgreeWithTypedOnes) {
       for (const char *b : values) {
         for (const char *f : forms) {
           std::string set = std::string("SET FLAGS 0,") + (ignore ? "1" : "0") + ":A=" + a + ":B=" + b +
-                            ":DIM R(3),M(2,2):R(0)=A:R(1)=B:R(3)=A/7:M(1,2)=B";
+                            ":DIM R(3),M(2,2):R(0)=A:R(1)=B:R(3)=A/7:M(1,2)=B:S$=STR$(A)+\"\xC3\xA9\"";
           std::string loop = std::string("FOR K=1 TO 2:PRINT ") + f + ":NEXT";
           std::string typed;
           {
