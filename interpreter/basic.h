@@ -68,12 +68,13 @@ struct proc_t {
 class Basic;
 struct qv_param_t;
 // One operation of a compiled numeric expression (basic_math.cpp): code
-// and aux say what it does, idx is a variable index or the offset of the
-// expression's end in the store, k a constant or the function applied.
+// and aux say what it does, idx is a variable or array index or the offset
+// of the expression's end in the store, k a constant, fn the function
+// applied, var the variables that index an array.
 struct expr_op_t {
   uint8_t code, aux;
   uint32_t idx;
-  union { double k; double (*fn)(double); };
+  union { double k; double (*fn)(double); uint32_t var[2]; };
 };
 typedef void (Basic::*cmd_t)();
 typedef double (Basic::*numfun_t)();

@@ -204,7 +204,7 @@ enum : uint8_t {
   X_ADD, X_ADDV, X_ADDK, X_SUB, X_SUBV, X_SUBK, X_MUL, X_MULV, X_MULK,
   X_DIV, X_DIVV, X_DIVK, X_MOD, X_MODV, X_MODK, X_CMP, X_CMPV, X_CMPK,
   X_POW, X_NEG, X_SHL, X_SHR, X_AND, X_OR, X_EOR, X_NOT,
-  X_FN, X_FNV, X_INT, X_SQR, X_SQRV, X_ABS, X_SGN, X_ARR, X_LEN, X_COUNT
+  X_FN, X_FNV, X_INT, X_SQR, X_SQRV, X_ABS, X_SGN, X_ARR, X_ARRV1, X_ARRV2, X_LEN, X_COUNT
 };
 
 // Whether the code of an operation calls a function.
@@ -410,7 +410,19 @@ struct ExprCompiler {
       }
       p++;
       depth -= n - 1;
-      emit(X_ARR, array, 0, (uint8_t)n);
+      size_t size = out.size();
+      if (n <= 2 && size >= first + n && out[size - 1].code == X_VARC &&
+          out[size - n].code == X_VARC) {
+        // Each index is the one variable it reads.
+        expr_op_t &op = out[size - n];
+        op.var[0] = op.idx;
+        if (n == 2) op.var[1] = out[size - 1].idx;
+        op.code = n == 1 ? X_ARRV1 : X_ARRV2;
+        op.idx = array;
+        out.resize(size - n + 1);
+      } else {
+        emit(X_ARR, array, 0, (uint8_t)n);
+      }
       finite = false;
       return true;
     }
@@ -476,7 +488,7 @@ template <bool calls> double Basic::run_compiled(const expr_op_t *op, double *s)
     &&add, &&addv, &&addk, &&sub, &&subv, &&subk, &&mul, &&mulv, &&mulk,
     &&div, &&divv, &&divk, &&mod, &&modv, &&modk, &&cmp, &&cmpv, &&cmpk,
     &&pow, &&neg, &&shl, &&shr, &&and_, &&or_, &&eor, &&not_,
-    &&fn, &&fnv, &&int_, &&sqr, &&sqrv, &&abs_, &&sgn, &&arr, &&len,
+    &&fn, &&fnv, &&int_, &&sqr, &&sqrv, &&abs_, &&sgn, &&arr, &&arrv1, &&arrv2, &&len,
   };
   static_assert(sizeof code / sizeof *code == X_COUNT, "one label per operation");
   double x;
@@ -593,6 +605,27 @@ arr: {
     mul *= array->sizes[k];
   }
   *s = array->data[pos];
+  NEXT;
+}
+arrv1: {
+  // One or two plain variables as the indexes, as get_array_dims reads them.
+  const NumArray<double> *array = num_arr.var[op->idx];
+  x = nvar.var[op->var[0]];
+  if (!std::isfinite(x) || !array->sizes || array->dims != 1) return iexp_uncompiled();
+  int32_t i = to_int32(x);
+  if (i < 0 || i >= array->sizes[0]) return iexp_uncompiled();
+  *++s = array->data[i];
+  NEXT;
+}
+arrv2: {
+  const NumArray<double> *array = num_arr.var[op->idx];
+  x = nvar.var[op->var[0]];
+  double y = nvar.var[op->var[1]];
+  if (!std::isfinite(x) || !std::isfinite(y) || !array->sizes || array->dims != 2)
+    return iexp_uncompiled();
+  int32_t i = to_int32(x), j = to_int32(y);
+  if (i < 0 || i >= array->sizes[0] || j < 0 || j >= array->sizes[1]) return iexp_uncompiled();
+  *++s = array->data[i + (int64_t)j * array->sizes[0]];
   NEXT;
 }
 len:

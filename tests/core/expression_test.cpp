@@ -94,7 +94,8 @@ TEST(Expressions, StoredExpressionsAgreeWithTypedOnes) {
     "A*B/A", "A/B*B", "A-B<A", "A<B+0", "-A", "A*(B)", "A/(B)", "A MOD (B)",
     // Array elements, with indexes out of range, not whole or not finite.
     "R(A)+B", "R(B)*A", "R(A*0+1)-B", "R(1)+R(3)/B", "M(A,B)+1", "M(1,2)*A", "R(A,B)",
-    "M(A)", "U(A)", "R(A/B)", "R(R(0)+R(1))", "SIN(R(B))",
+    "M(A)", "U(A)", "R(A/B)", "R(R(0)+R(1))", "SIN(R(B))", "M(I,J)*A", "M(J,I)+B", "R(I)-R(J)",
+    "M(I,A)", "M(B,J)", "R(A)",
     // The length of a string variable, in code points.
     "LEN(S$)>B", "A+LEN(S$)", "LEN(E$)*A", "LEN(S$)=LEN(E$)",
   };
@@ -108,7 +109,7 @@ TEST(Expressions, StoredExpressionsAgreeWithTypedOnes) {
       for (const char *b : values) {
         for (const char *f : forms) {
           std::string set = std::string("SET FLAGS 0,") + (ignore ? "1" : "0") + ":A=" + a + ":B=" + b +
-                            ":DIM R(3),M(2,2):R(0)=A:R(1)=B:R(3)=A/7:M(1,2)=B:S$=STR$(A)+\"\xC3\xA9\"";
+                            ":DIM R(3),M(2,2):R(0)=A:R(1)=B:R(3)=A/7:M(1,2)=B:M(2,1)=7:I=1:J=2:S$=STR$(A)+\"\xC3\xA9\"";
           std::string loop = std::string("FOR K=1 TO 2:PRINT ") + f + ":NEXT";
           std::string typed;
           {

@@ -1,7 +1,7 @@
 ' Compiled expressions: values, math errors where the levels raise them
 10 ON ERROR GOTO 900
 20 A=3:B=0:C=-2147483648:D=1E308:N=0
-25 DIM R(3),M(3,2):R(0)=7:R(1)=1.5:R(2)=-2:R(3)=D:M(3,1)=4:M(1,1)=0.25:M(2,1)=9
+25 DIM R(3),M(3,2):R(0)=7:R(1)=1.5:R(2)=-2:R(3)=D:M(3,1)=4:M(1,1)=0.25:M(2,1)=9:M(0,2)=5:M(2,0)=-6
 30 FOR K=1 TO 3
 40 PRINT A+B*2;A/2-B;A MOD 2;-A^2;2^A^2;A<<2;A>>1;NOT A AND 6;A OR 8 EOR 1
 50 PRINT SIN(A)*SQR(A);COS(A)+TAN(A);ATN(A)-EXP(1);LOG(A);INT(-A/2);ABS(-A);SGN(B-A);$10+A
@@ -25,6 +25,7 @@
 214 N=N+1: X=M(A,1)*2+M(1,1): PRINT "after M";N;X
 216 N=N+1: X=R(K-2)+U(1): PRINT "after U";N;X
 218 N=N+1: X=R(A/B)+R(1,2): PRINT "after R(A/B)";N
+217 N=N+1: P=K-1: Q=3-K: X=M(P,Q)-M(Q,P)*2+R(P)/R(Q): PRINT "after M(P,Q)";N;X
 219 N=N+1: X=R(A*0.4)+R(-0.5)+M(A-K,K-1): PRINT "after R(A*0.4)";N;X
 220 IF K=2 THEN D=1E300:C=5:DIM U(2)
 230 NEXT
