@@ -76,6 +76,8 @@ struct expr_op_t {
   uint32_t idx;
   union { double k; double (*fn)(double); uint32_t var[2]; };
 };
+// The values a compiled expression holds at once, at most.
+const int EXPR_STACK_DEPTH = 16;
 typedef void (Basic::*cmd_t)();
 typedef double (Basic::*numfun_t)();
 typedef BString (Basic::*strfun_t)();
@@ -486,7 +488,7 @@ private:
   __attribute__((noinline)) double iexp_first(uint32_t offset);
   __attribute__((noinline)) double iexp_uncompiled();
   template <bool calls> double run_compiled(const expr_op_t *op, double *s);
-  double expr_stack[16];
+  double expr_stack[EXPR_STACK_DEPTH];
   __attribute__((noinline)) void compile_expression(expr_site_t &site, uint32_t offset);
   double pop_num(bool front);
   BString pop_str(bool front);

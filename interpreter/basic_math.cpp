@@ -229,16 +229,17 @@ double fn_log(double x) { return log(x); }
 
 // Compiles what the levels read from p on, mirroring them call by call so
 // that every operation, and every finite check of the sum level, comes in
-// their order.  Anything that is not a variable, a number, brackets or one
-// of the built-in functions without side effects fails the compilation.
+// their order.  Atoms are variables, numbers, brackets, array elements, LEN
+// of a string variable and the built-in functions without side effects;
+// anything else fails the compilation.  A comparison's right operand always
+// ends in a check, so X_CMPV is never made.
 struct ExprCompiler {
   std::vector<expr_op_t> &out;
   const uint32_t *p;
   size_t first;
-  int depth = 0, max_depth = 0, nesting = 0;
+  int depth = 0, nesting = 0;
   // Whether the value on top is finite whatever the variables hold.
   bool finite = false;
-  static const int MAX_DEPTH = 16;
 
   ExprCompiler(std::vector<expr_op_t> &o, const uint32_t *from) : out(o), p(from), first(o.size()) {}
 
@@ -251,7 +252,7 @@ struct ExprCompiler {
     out.push_back(op);
   }
   bool push(uint8_t code, uint32_t idx, double k) {
-    if (++depth > MAX_DEPTH) return false;
+    if (++depth > EXPR_STACK_DEPTH) return false;
     emit(code, idx, k);
     finite = code == X_NUM;
     return true;
