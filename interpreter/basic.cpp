@@ -22,22 +22,6 @@ Basic::~Basic() {
   call_vm_free((call_vm_t *)call_vm);
 }
 
-int64_t to_int64(double d) {
-  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return INT64_MIN;
-  return (int64_t)d;
-}
-
-uint64_t to_uint64(double d) {
-  if (!(d >= -9223372036854775808.0 && d < 18446744073709551616.0)) return 1ull << 63;
-  if (d < 0) return (uint64_t)(int64_t)d;
-  return (uint64_t)d;
-}
-
-int32_t to_int32(double d) {
-  if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
-  return (int32_t)d;
-}
-
 static std::string name_key(const char *name) {
   std::string k(name);
   for (char &c : k) c = (char)toupper((unsigned char)c);

@@ -67,6 +67,17 @@ struct proc_t {
 
 class Basic;
 struct qv_param_t;
+// One operation of a compiled numeric expression (basic_math.cpp): code
+// and aux say what it does, idx is a variable or array index or the offset
+// of the expression's end in the store, k a constant, fn the function
+// applied, var the variables that index an array.
+struct expr_op_t {
+  uint8_t code, aux;
+  uint32_t idx;
+  union { double k; double (*fn)(double); uint32_t var[2]; };
+};
+// The values a compiled expression holds at once, at most.
+const int EXPR_STACK_DEPTH = 16;
 typedef void (Basic::*cmd_t)();
 typedef double (Basic::*numfun_t)();
 typedef BString (Basic::*strfun_t)();
@@ -460,6 +471,25 @@ private:
   bool plain_expression(double &v);
   double iexp_levels();
   bool call_comparison(double &v);
+  // Numeric expressions of the stored program, compiled on first use into
+  // a postfix form by the position of their first token (basic_math.cpp);
+  // an entry holds for the program generation it was made in.  code is
+  // the index of the first operation in expr_code, NO_CODE for an
+  // expression that the levels evaluate; calls, whether an operation
+  // calls a function.
+  // key is the program generation in the high word, 1 + the offset of
+  // the site in the store in the low word (0: unused).
+  struct expr_site_t { uint64_t key; uint32_t code; bool calls; };
+  static const unsigned EXPR_SITES = 4096;
+  static const uint32_t NO_CODE = UINT32_MAX;
+  expr_site_t expr_sites[EXPR_SITES] = {};
+  std::vector<expr_op_t> expr_code;
+  uint32_t expr_code_generation = 0;
+  __attribute__((noinline)) double iexp_first(uint32_t offset);
+  __attribute__((noinline)) double iexp_uncompiled();
+  template <bool calls> double run_compiled(const expr_op_t *op, double *s);
+  double expr_stack[EXPR_STACK_DEPTH];
+  __attribute__((noinline)) void compile_expression(expr_site_t &site, uint32_t offset);
   double pop_num(bool front);
   BString pop_str(bool front);
   double *numvar_target(bool &ok);
@@ -584,10 +614,21 @@ static inline void put_number(uint32_t *p, double d) {
   p[1] = (uint32_t)(v >> 32);
 }
 
-// Conversions with fixed results for NaN and values out of range.
-int64_t to_int64(double d);     // NaN and out of range: INT64_MIN
-uint64_t to_uint64(double d);   // NaN, below -2^63, 2^64 up: 2^63
-int32_t to_int32(double d);     // NaN and out of range: INT32_MIN
+// Conversions with fixed results for NaN and values out of range; inline,
+// for the compiled expressions, which then need no call.
+inline int64_t to_int64(double d) {  // NaN and out of range: INT64_MIN
+  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return INT64_MIN;
+  return (int64_t)d;
+}
+inline uint64_t to_uint64(double d) {  // NaN, below -2^63, 2^64 up: 2^63
+  if (!(d >= -9223372036854775808.0 && d < 18446744073709551616.0)) return 1ull << 63;
+  if (d < 0) return (uint64_t)(int64_t)d;
+  return (uint64_t)d;
+}
+inline int32_t to_int32(double d) {  // NaN and out of range: INT32_MIN
+  if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
+  return (int32_t)d;
+}
 
 // A subscript written as a plain variable or number that to_int32 takes to
 // 0 .. size-1, q moved behind it.  NaN and the infinities fail the

@@ -194,10 +194,479 @@ inline bool Basic::call_comparison(double &v) {
   return true;
 }
 
-// The short forms apart from the levels, whose frame is large.
+namespace {
+// The operations of a compiled expression on a stack of values.  V and K
+// forms take their right operand from a variable or a constant instead of
+// the stack; C forms are the finite check of the sum level, which sends
+// anything not finite back to the levels.
+enum : uint8_t {
+  X_VAR, X_VARC, X_NUM, X_CHECK, X_END, X_ENDC,
+  X_ADD, X_ADDV, X_ADDK, X_SUB, X_SUBV, X_SUBK, X_MUL, X_MULV, X_MULK,
+  X_DIV, X_DIVV, X_DIVK, X_MOD, X_MODV, X_MODK, X_CMP, X_CMPV, X_CMPK,
+  X_POW, X_NEG, X_SHL, X_SHR, X_AND, X_OR, X_EOR, X_NOT,
+  X_FN, X_FNV, X_INT, X_SQR, X_SQRV, X_ABS, X_SGN, X_ARR, X_ARRV1, X_ARRV2, X_LEN, X_COUNT
+};
+
+// Whether the code of an operation calls a function.
+bool op_calls(uint8_t code) {
+  switch (code) {
+  case X_POW: case X_FN: case X_FNV: case X_INT: case X_SQR: case X_SQRV: case X_LEN:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Comparisons by their operator's place in this list, as aux holds them.
+const token_t compare_ops[] = {I_EQ, I_NEQ, I_NEQ2, I_LT, I_LTE, I_GT, I_GTE};
+
+double fn_sin(double x) { return sin(x); }
+double fn_cos(double x) { return cos(x); }
+double fn_tan(double x) { return tan(x); }
+double fn_atn(double x) { return atan(x); }
+double fn_exp(double x) { return exp(x); }
+double fn_log(double x) { return log(x); }
+
+// Compiles what the levels read from p on, mirroring them call by call so
+// that every operation, and every finite check of the sum level, comes in
+// their order.  Atoms are variables, numbers, brackets, array elements, LEN
+// of a string variable and the built-in functions without side effects;
+// anything else fails the compilation.  A comparison's right operand always
+// ends in a check, so X_CMPV is never made.
+struct ExprCompiler {
+  std::vector<expr_op_t> &out;
+  const uint32_t *p;
+  size_t first;
+  int depth = 0, nesting = 0;
+  // Whether the value on top is finite whatever the variables hold.
+  bool finite = false;
+
+  ExprCompiler(std::vector<expr_op_t> &o, const uint32_t *from) : out(o), p(from), first(o.size()) {}
+
+  void emit(uint8_t code, uint32_t idx = 0, double k = 0, uint8_t aux = 0) {
+    expr_op_t op;
+    op.code = code;
+    op.aux = aux;
+    op.idx = idx;
+    op.k = k;
+    out.push_back(op);
+  }
+  bool push(uint8_t code, uint32_t idx, double k) {
+    if (++depth > EXPR_STACK_DEPTH) return false;
+    emit(code, idx, k);
+    finite = code == X_NUM;
+    return true;
+  }
+  // A binary operation: its V or K form (code + 1, code + 2) when the
+  // right operand is a plain variable or constant, which is then the last
+  // operation made.
+  void binary(uint8_t code, bool fused, uint8_t aux = 0, bool finite_result = false) {
+    depth--;
+    expr_op_t &last = out.back();
+    if (fused && (last.code == X_VAR || last.code == X_NUM)) {
+      last.code = last.code == X_VAR ? code + 1 : code + 2;
+      last.aux = aux;
+    } else {
+      emit(code, 0, 0, aux);
+    }
+    finite = finite_result;
+  }
+  void check() {
+    if (finite) return;
+    if (out.size() > first && out.back().code == X_VAR) out.back().code = X_VARC;
+    else emit(X_CHECK);
+    finite = true;
+  }
+
+  bool levels() {  // iexp_levels
+    if (++nesting > 32 || !and_level()) return false;
+    while (*p == I_OR || *p == I_EOR) {
+      token_t t = *p++;
+      if (!and_level()) return false;
+      binary(t == I_OR ? X_OR : X_EOR, false, 0, true);
+    }
+    nesting--;
+    return true;
+  }
+  bool and_level() {
+    if (*p == I_NOT) {
+      p++;
+      if (!rel()) return false;
+      emit(X_NOT);
+      finite = true;
+    } else if (!rel()) {
+      return false;
+    }
+    while (*p == I_AND) {
+      p++;
+      if (++nesting > 32 || !and_level()) return false;
+      nesting--;
+      binary(X_AND, false, 0, true);
+    }
+    return true;
+  }
+  bool rel() {
+    if (!plus()) return false;
+    for (;;) {
+      int kind = -1;
+      for (int i = 0; i < 7; i++)
+        if (*p == compare_ops[i]) kind = i;
+      if (kind < 0) return true;
+      p++;
+      if (!plus()) return false;
+      binary(X_CMP, true, (uint8_t)kind, true);
+    }
+  }
+  bool plus() {
+    if (!mul()) return false;
+    while (*p == I_PLUS || *p == I_MINUS) {
+      token_t t = *p++;
+      if (!mul()) return false;
+      binary(t == I_PLUS ? X_ADD : X_SUB, true);
+    }
+    check();
+    return true;
+  }
+  bool mul() {
+    while (*p == I_PLUS) p++;
+    if (*p == I_MINUS) {
+      p++;
+      if (++nesting > 32 || !mul()) return false;
+      nesting--;
+      emit(X_NEG);
+      finite = false;
+      return true;
+    }
+    if (!value()) return false;
+    for (;;) {
+      token_t t = *p;
+      if (t != I_MUL && t != I_DIV && t != I_MOD && t != I_LSHIFT && t != I_RSHIFT) return true;
+      p++;
+      if (!value()) return false;
+      switch (t) {
+      case I_MUL: binary(X_MUL, true); break;
+      case I_DIV: binary(X_DIV, true); break;
+      case I_MOD: binary(X_MOD, true, 0, true); break;
+      default: binary(t == I_LSHIFT ? X_SHL : X_SHR, false, 0, true); break;
+      }
+    }
+  }
+  bool value() {
+    if (!atom()) return false;
+    if (*p == I_POW) {
+      p++;
+      if (++nesting > 32 || !value()) return false;
+      nesting--;
+      binary(X_POW, false);
+    }
+    return true;
+  }
+  // The bracketed operand of getparam, a whole expression.
+  bool bracketed() {
+    if (*p != I_OPENPAR) return false;
+    p++;
+    if (!levels() || *p != I_CLOSEPAR) return false;
+    p++;
+    return true;
+  }
+  bool function(uint8_t code, double (*fn)(double) = nullptr) {
+    p++;
+    if (!bracketed()) return false;
+    expr_op_t &last = out.back();
+    if ((code == X_FN || code == X_SQR) && last.code == X_VARC) {
+      last.code = code + 1;
+      last.fn = fn;
+    } else {
+      emit(code);
+      if (fn) out.back().fn = fn;
+    }
+    finite = code == X_INT || code == X_ABS || code == X_SGN;
+    return true;
+  }
+  bool atom() {  // ivalue_atom
+    switch (*p) {
+    case TOK_NUMVAR:
+      p += 2;
+      return push(X_VAR, p[-1], 0);
+    case TOK_NUMBER: {
+      double d = get_number(p + 1);
+      p += 3;
+      return std::isfinite(d) && push(X_NUM, 0, d);
+    }
+    case TOK_HEXNUM:
+      p += 2;
+      return push(X_NUM, 0, (double)p[-1]);
+    case I_OPENPAR:
+      return bracketed();
+    case TOK_NUMARRAY: {  // get_array_dims and BasicArray::var
+      uint32_t array = p[1];
+      p += 2;
+      int n = 0;
+      for (;;) {
+        if (!levels()) return false;
+        n++;
+        if (*p == I_CLOSEPAR) break;
+        if (n == 4 || *p != I_COMMA) return false;
+        p++;
+      }
+      p++;
+      depth -= n - 1;
+      size_t size = out.size();
+      if (n <= 2 && size >= first + n && out[size - 1].code == X_VARC &&
+          out[size - n].code == X_VARC) {
+        // Each index is the one variable it reads.
+        expr_op_t &op = out[size - n];
+        op.var[0] = op.idx;
+        if (n == 2) op.var[1] = out[size - 1].idx;
+        op.code = n == 1 ? X_ARRV1 : X_ARRV2;
+        op.idx = array;
+        out.resize(size - n + 1);
+      } else {
+        emit(X_ARR, array, 0, (uint8_t)n);
+      }
+      finite = false;
+      return true;
+    }
+    case I_SIN: return function(X_FN, fn_sin);
+    case I_COS: return function(X_FN, fn_cos);
+    case I_TAN: return function(X_FN, fn_tan);
+    case I_ATN: return function(X_FN, fn_atn);
+    case I_EXP: return function(X_FN, fn_exp);
+    case I_LOG: return function(X_FN, fn_log);
+    case I_SQR: return function(X_SQR);
+    case I_INT: return function(X_INT);
+    case I_ABS: return function(X_ABS);
+    case I_SGN: return function(X_SGN);
+    case I_LEN:  // of a plain string variable, as nlen and getstrparam_ref read it
+      if (p[1] != I_OPENPAR || p[2] != TOK_STRVAR || p[4] != I_CLOSEPAR) return false;
+      p += 5;
+      if (!push(X_LEN, p[-2], 0)) return false;
+      finite = true;
+      return true;
+    default:
+      return false;
+    }
+  }
+};
+}  // namespace
+
+// Compiles the expression at offset into the store for its site, or marks
+// it as one the levels evaluate.
+void Basic::compile_expression(expr_site_t &site, uint32_t offset) {
+  if (expr_code_generation != program_generation || expr_code.size() > (1u << 20)) {
+    // Stale code, or a table thrashed by sites that share entries.
+    expr_code.clear();
+    for (expr_site_t &s : expr_sites) s = {0, NO_CODE, false};
+    expr_code_generation = program_generation;
+  }
+  site = {(uint64_t)program_generation << 32 | (offset + 1), NO_CODE, false};
+  size_t first = expr_code.size();
+  ExprCompiler c(expr_code, program + offset);
+  if (!c.levels()) {
+    expr_code.resize(first);
+    return;
+  }
+  expr_op_t &last = expr_code.back();
+  if (last.code == X_CHECK) last.code = X_ENDC;
+  else c.emit(X_END);
+  expr_code.back().idx = (uint32_t)(c.p - program);
+  site.code = (uint32_t)first;
+  for (size_t i = first; i < expr_code.size(); i++)
+    if (op_calls(expr_code[i].code)) site.calls = true;
+}
+
+// The value of a compiled expression, cur_token moved behind it.  Where a
+// value is not finite or an error is due, iexp_uncompiled evaluates the
+// expression again, cur_token unmoved, and raises the error where the
+// levels do.  s is the top of expr_stack.  The
+// form without calls needs no registers saved; at the first operation
+// that calls a function it goes on in the form with calls.
+template <bool calls> double Basic::run_compiled(const expr_op_t *op, double *s) {
+  // Threaded: each operation jumps straight to the next one's code, in the
+  // order of the operation codes.
+  static const void *const code[] = {
+    &&var, &&varc, &&num, &&check, &&end, &&endc,
+    &&add, &&addv, &&addk, &&sub, &&subv, &&subk, &&mul, &&mulv, &&mulk,
+    &&div, &&divv, &&divk, &&mod, &&modv, &&modk, &&cmp, &&cmpv, &&cmpk,
+    &&pow, &&neg, &&shl, &&shr, &&and_, &&or_, &&eor, &&not_,
+    &&fn, &&fnv, &&int_, &&sqr, &&sqrv, &&abs_, &&sgn, &&arr, &&arrv1, &&arrv2, &&len,
+  };
+  static_assert(sizeof code / sizeof *code == X_COUNT, "one label per operation");
+  double x;
+  int64_t b;
+  uint64_t a, n;
+#define NEXT goto *code[(++op)->code]
+  goto *code[op->code];
+var:  *++s = nvar.var[op->idx]; NEXT;
+varc:
+  x = nvar.var[op->idx];
+  if (!std::isfinite(x)) return iexp_uncompiled();
+  *++s = x;
+  NEXT;
+num: *++s = op->k; NEXT;
+check:
+  if (!std::isfinite(*s)) return iexp_uncompiled();
+  NEXT;
+endc:
+  if (!std::isfinite(*s)) return iexp_uncompiled();
+  // fall through
+end:
+  cur_token = program + op->idx;
+  return *s;
+add: s--; *s = *s + s[1]; NEXT;
+addv: *s = *s + nvar.var[op->idx]; NEXT;
+addk: *s = *s + op->k; NEXT;
+sub: s--; *s = *s - s[1]; NEXT;
+subv: *s = *s - nvar.var[op->idx]; NEXT;
+subk: *s = *s - op->k; NEXT;
+mul: s--; *s = *s * s[1]; NEXT;
+mulv: *s = *s * nvar.var[op->idx]; NEXT;
+mulk: *s = *s * op->k; NEXT;
+div: s--; *s = *s / s[1]; NEXT;
+divv: *s = *s / nvar.var[op->idx]; NEXT;
+divk: *s = *s / op->k; NEXT;
+mod:
+  x = *s--;
+  goto modulo;
+modv:
+  x = nvar.var[op->idx];
+  goto modulo;
+modk:
+  x = op->k;
+modulo:
+  b = to_int64(x);
+  if (b == 0) return iexp_uncompiled();
+  *s = remainder_of(to_int64(*s), b);
+  NEXT;
+cmp: x = *s--; goto compare;
+cmpv: x = nvar.var[op->idx]; goto compare;
+cmpk: x = op->k;
+compare:
+  *s = compared(compare_ops[op->aux], *s, x);
+  NEXT;
+pow:
+  if (!calls) goto escape;
+  s--;
+  *s = ::pow(*s, s[1]);
+  NEXT;
+neg: *s = 0 - *s; NEXT;
+shl:
+  s--;
+  a = to_uint64(*s);
+  n = to_uint64(s[1]) & 63;
+  *s = (double)(a << n);
+  NEXT;
+shr:
+  s--;
+  a = to_uint64(*s);
+  n = to_uint64(s[1]) & 63;
+  *s = (double)(a >> n);
+  NEXT;
+and_: s--; *s = (double)(to_int64(*s) & to_int64(s[1])); NEXT;
+or_: s--; *s = (double)(to_int64(*s) | to_int64(s[1])); NEXT;
+eor: s--; *s = (double)(to_int64(*s) ^ to_int64(s[1])); NEXT;
+not_: *s = (double)~to_int64(*s); NEXT;
+fn:
+  if (!calls) goto escape;
+  *s = op->fn(*s); NEXT;
+fnv:
+  if (!calls) goto escape;
+  x = nvar.var[op->idx];
+  if (!std::isfinite(x)) return iexp_uncompiled();
+  *++s = op->fn(x);
+  NEXT;
+int_:
+  if (!calls) goto escape;
+  *s = floor(*s); NEXT;
+sqr:
+  if (!calls) goto escape;
+  *s = sqrt(*s); NEXT;
+sqrv:
+  if (!calls) goto escape;
+  x = nvar.var[op->idx];
+  if (!std::isfinite(x)) return iexp_uncompiled();
+  *++s = sqrt(x);
+  NEXT;
+abs_:
+  if (*s == -2147483648.0) return iexp_uncompiled();
+  *s = fabs(*s);
+  NEXT;
+sgn: *s = *s > 0 ? 1 : *s < 0 ? -1 : 0; NEXT;
+arr: {
+  // The element of aux indexes on the stack, as BasicArray::var finds it.
+  const NumArray<double> *array = num_arr.var[op->idx];
+  int dims = op->aux;
+  if (!array->sizes || dims != array->dims) return iexp_uncompiled();
+  s -= dims - 1;
+  int64_t pos = 0, mul = 1;
+  for (int k = 0; k < dims; k++) {
+    int32_t i = to_int32(s[k]);
+    if (i < 0 || i >= array->sizes[k]) return iexp_uncompiled();
+    pos += i * mul;
+    mul *= array->sizes[k];
+  }
+  *s = array->data[pos];
+  NEXT;
+}
+arrv1: {
+  // One or two plain variables as the indexes, as get_array_dims reads them.
+  const NumArray<double> *array = num_arr.var[op->idx];
+  x = nvar.var[op->var[0]];
+  if (!std::isfinite(x) || !array->sizes || array->dims != 1) return iexp_uncompiled();
+  int32_t i = to_int32(x);
+  if (i < 0 || i >= array->sizes[0]) return iexp_uncompiled();
+  *++s = array->data[i];
+  NEXT;
+}
+arrv2: {
+  const NumArray<double> *array = num_arr.var[op->idx];
+  x = nvar.var[op->var[0]];
+  double y = nvar.var[op->var[1]];
+  if (!std::isfinite(x) || !std::isfinite(y) || !array->sizes || array->dims != 2)
+    return iexp_uncompiled();
+  int32_t i = to_int32(x), j = to_int32(y);
+  if (i < 0 || i >= array->sizes[0] || j < 0 || j >= array->sizes[1]) return iexp_uncompiled();
+  *++s = array->data[i + (int64_t)j * array->sizes[0]];
+  NEXT;
+}
+len:
+  if (!calls) goto escape;
+  *++s = (double)svar.var[op->idx]->codepointCount();
+  NEXT;
+escape:
+  return run_compiled<true>(op, s);
+#undef NEXT
+}
+
+// The expression at cur_token evaluated by the compiled form where there is
+// one, which is made on its first use; the others, and the values that
+// the compiled form leaves to the levels, go to iexp_uncompiled.  Every
+// path ends in a tail call, so that this needs no frame.
 double Basic::iexp() {
   double value;
   if (simple_atom(value, ops.any)) return value;
+  // Positions outside the store (direct mode) wrap round to large offsets.
+  uint32_t offset = (uint32_t)(((uintptr_t)cur_token - (uintptr_t)program) / sizeof *program);
+  if (!program || offset >= (uint32_t)program_size) return iexp_uncompiled();
+  const expr_site_t &site = expr_sites[offset % EXPR_SITES];
+  if (site.key != ((uint64_t)program_generation << 32 | (offset + 1))) return iexp_first(offset);
+  if (site.code == NO_CODE) return iexp_uncompiled();
+  const expr_op_t *op = &expr_code[site.code];
+  return site.calls ? run_compiled<true>(op, expr_stack - 1) : run_compiled<false>(op, expr_stack - 1);
+}
+
+// The first evaluation at a site whose entry is free or stale.
+double Basic::iexp_first(uint32_t offset) {
+  expr_site_t &site = expr_sites[offset % EXPR_SITES];
+  // A site that holds the entry keeps it until the program changes.
+  if (site.key && site.key >> 32 == program_generation) return iexp_uncompiled();
+  compile_expression(site, offset);
+  return iexp();
+}
+
+// The short forms apart from the levels, whose frame is large.
+double Basic::iexp_uncompiled() {
+  double value;
   if (plain_expression(value)) return value;
   if (call_comparison(value)) return value;
   return iexp_levels();

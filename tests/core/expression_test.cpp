@@ -78,6 +78,77 @@ TEST(Expressions, ShortFormsAgreeWithTheLevels) {
   }
 }
 
+// Expressions of the stored program are compiled on their first use;
+// typed at the prompt they go through the levels.  Both give the same
+// values and raise the same errors, also with the sum test off, on the
+// first run of a line and on the runs after.
+TEST(Expressions, StoredExpressionsAgreeWithTypedOnes) {
+  const char *values[] = {"3", "-2", "0", "0.5", "1E308", "-1E308", "-2147483648"};
+  const char *forms[] = {
+    "A+B", "A-B*2", "A*B+1", "A/B-0.5", "A MOD B", "A MOD 3", "7 MOD B", "A^B", "-A^2",
+    "+-A", "A<B", "A<=2", "A>=B+1", "A=B", "A<>B", "NOT A", "A AND B", "A OR B EOR 3",
+    "A<<2", "A>>B", "SIN(A)*SQR(B)", "B+SIN(A)*SQR(B)", "COS(A)+TAN(B)", "ATN(A)-EXP(B)",
+    "LOG(A)", "LOG(A*B)", "SQR(A)", "INT(A/B)", "ABS(A)", "ABS(A*B)", "SGN(A-B)",
+    "(A+B)*(A-B)", "$FF+A", "A*1E308", "(A<B)+(B<A)", "NOT A AND B", "A AND NOT B",
+    "2^A^B", "A/B>1", "SIN(A/B)", "SGN(A/B)", "INT(A)=A", "A+B+A+B", "A-(B-(A-(B)))",
+    "A*B/A", "A/B*B", "A-B<A", "A<B+0", "-A", "A*(B)", "A/(B)", "A MOD (B)",
+    // Array elements, with indexes out of range, not whole or not finite.
+    "R(A)+B", "R(B)*A", "R(A*0+1)-B", "R(1)+R(3)/B", "M(A,B)+1", "M(1,2)*A", "R(A,B)",
+    "M(A)", "U(A)", "R(A/B)", "R(R(0)+R(1))", "SIN(R(B))", "M(I,J)*A", "M(J,I)+B", "R(I)-R(J)",
+    "M(I,A)", "M(B,J)", "R(A)",
+    // The length of a string variable, in code points.
+    "LEN(S$)>B", "A+LEN(S$)", "LEN(E$)*A", "LEN(S$)=LEN(E$)",
+  };
+  // The error report of a stored line names the line and lists it.
+  auto typed_form = [](std::string out) {
+    size_t at = out.find(" in 10\n");
+    return at == std::string::npos ? out : out.substr(0, at) + "\n";
+  };
+  for (int ignore = 0; ignore < 2; ignore++) {
+    for (const char *a : values) {
+      for (const char *b : values) {
+        for (const char *f : forms) {
+          std::string set = std::string("SET FLAGS 0,") + (ignore ? "1" : "0") + ":A=" + a + ":B=" + b +
+                            ":DIM R(3),M(2,2):R(0)=A:R(1)=B:R(3)=A/7:M(1,2)=B:M(2,1)=7:I=1:J=2:S$=STR$(A)+\"\xC3\xA9\"";
+          std::string loop = std::string("FOR K=1 TO 2:PRINT ") + f + ":NEXT";
+          std::string typed;
+          {
+            Session t;
+            typed = t.run(set + ":" + loop);
+          }
+          Session s;
+          s.type("10 " + loop);
+          std::string stored = typed_form(s.run(set + ":GOTO 10"));
+          size_t ok = typed.rfind("OK\n");
+          if (ok != std::string::npos && stored.rfind("OK\n") == std::string::npos) typed.erase(ok);
+          EXPECT_EQ(stored, typed) << "A=" << a << " B=" << b << " " << f << " ignore " << ignore;
+        }
+      }
+    }
+  }
+}
+
+TEST(Expressions, CompiledFormsFollowEdits) {
+  Session s;
+  // The same position in the store holds another expression after an edit.
+  s.type("10 A=2:PRINT A*3+1");
+  EXPECT_EQ(s.run("RUN"), "7\nOK\n");
+  s.type("10 A=2:PRINT A-3*1");
+  EXPECT_EQ(s.run("RUN"), "-1\nOK\n");
+  s.type("5 B=4");
+  EXPECT_EQ(s.run("RUN"), "-1\nOK\n");
+  s.type("10 A=2:PRINT A/B+1");
+  EXPECT_EQ(s.run("RUN"), "1.5\nOK\n");
+  s.run("NEW");
+  // More expressions than entries, some sharing one: each still its own.
+  std::string prog;
+  for (int i = 1; i <= 900; i++) prog += std::to_string(i) + " N=N+" + std::to_string(i) + "*2-1+I\n";
+  prog += "901 I=I+1:IF I<3 THEN 1\n902 PRINT N";
+  s.typeAll(prog);
+  // 3 rounds of 900 * 900 plus 900 * (0 + 1 + 2).
+  EXPECT_EQ(s.run("RUN"), "2432700\nOK\n");
+}
+
 TEST(Expressions, IntegerConversionsOfOddValues) {
   // NaN and huge values convert to fixed results instead of undefined ones.
   EXPECT_EQ(to_int64(NAN), INT64_MIN);
