@@ -43,6 +43,9 @@ struct loop_entry_t {
   double step;
   int32_t var;    // FOR variable index; -1 DO, -2 WHILE
   uint8_t local;
+  // The line after a FOR statement that ends its line in the program: the
+  // body, where NEXT goes on directly when TRON is off; null otherwise.
+  uint32_t *body_line = nullptr;
 };
 #define LOOP_DO (-1)
 #define LOOP_WHILE (-2)
@@ -164,7 +167,7 @@ public:
   uint8_t irun(uint32_t *line = nullptr, bool cont = false, bool clear = true,
                uint32_t *token = nullptr);
   uint32_t *iexe(uint32_t min_depth = 0);
-  uint32_t *run_statements(uint32_t min_depth);
+  uint32_t *run_statements(uint32_t min_depth, bool step_lines);
   uint8_t exec(const char *path);
   void exec_sub(const char *path);
   void autoexec();
@@ -307,6 +310,25 @@ public:
   }
   // TRON prints the number of every line that starts or is jumped to.
   void trace_line() { if (trace_enabled) trace_print(); }
+  // The step of NEXT once its FOR frame l (the innermost) and variable v
+  // are found: back to the loop's body, or the frame is taken off when the
+  // variable has passed the limit in the direction of the step.
+  void step_for_loop(const loop_entry_t &l, double *v) {
+    double x = *v + l.step;
+    *v = x;
+    if (l.step > 0 ? x > l.limit : l.step < 0 && x < l.limit) {
+      loop_sp--;
+      return;
+    }
+    if (l.body_line && !trace_enabled) {
+      cur_line = l.body_line;
+      cur_token = l.body_line + 3;
+      return;
+    }
+    cur_line = l.line;
+    cur_token = l.token;
+    trace_line();
+  }
   void trace_print();
   void resolve_target(bool &found, uint32_t *&lp, uint32_t *&ip);
 
