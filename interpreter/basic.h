@@ -542,9 +542,11 @@ private:
   // cur_token behind it; null, cur_token unmoved, when there is none.
   // Inline, for the run loop's GOSUB.
   uint32_t *cached_jump() {
-    uint32_t *site = cur_token;
-    if (!program || site < program || site >= program + program_size) return nullptr;
-    uint32_t offset = (uint32_t)(site - program);
+    // Bytes from the store's start: one unsigned comparison finds a site
+    // outside the store (before it, behind it, or no store at all).
+    uintptr_t bytes = (uintptr_t)cur_token - (uintptr_t)program;
+    if (bytes >= (uintptr_t)(uint32_t)program_size * sizeof *program) return nullptr;
+    uint32_t offset = (uint32_t)(bytes / sizeof *program);
     const jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
     if (!c.line || c.site != offset || c.generation != program_generation) return nullptr;
     cur_token += 3;

@@ -46,6 +46,11 @@ inline __attribute__((always_inline)) uint32_t *Basic::run_statements(uint32_t m
         cur_token += 3;
         double v = iexp();
         if (!err) nvar.var[idx] = v;
+      } else if (t == I_COLON) {
+        // The empty statement between two others: nothing to do, and the
+        // statement before it has just passed a boundary.
+        cur_token++;
+        continue;
       } else if (t == I_NEXT && loop_sp && loop_stack[loop_sp - 1].var >= 0 &&
                  !loop_stack[loop_sp - 1].local && cur_token[1] != TOK_LOCAL_NUMVAR &&
                  (cur_token[1] != TOK_NUMVAR ||
@@ -79,7 +84,7 @@ inline __attribute__((always_inline)) uint32_t *Basic::run_statements(uint32_t m
           igosub();
         }
       } else if (t == I_RETURN && gosub_sp && gosub_stack[gosub_sp - 1].proc == NO_PROC &&
-                 ends_statement(cur_token[1])) {
+                 (cur_token[1] == TOK_EOL || ends_statement(cur_token[1]))) {
         const gosub_frame_t &f = gosub_stack[--gosub_sp];
         cur_line = f.line;
         cur_token = f.token;
