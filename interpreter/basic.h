@@ -43,9 +43,10 @@ struct loop_entry_t {
   double step;
   int32_t var;    // FOR variable index; -1 DO, -2 WHILE
   uint8_t local;
-  // The line after a FOR statement that ends its line in the program: the
-  // body, where NEXT goes on directly when TRON is off; null otherwise.
-  uint32_t *body_line = nullptr;
+  // Words from line to the line after a FOR statement that ends its line
+  // in the program: the body, where NEXT goes on directly when TRON is
+  // off; 0 otherwise.
+  uint32_t body_offset = 0;
 };
 #define LOOP_DO (-1)
 #define LOOP_WHILE (-2)
@@ -313,16 +314,18 @@ public:
   // The step of NEXT once its FOR frame l (the innermost) and variable v
   // are found: back to the loop's body, or the frame is taken off when the
   // variable has passed the limit in the direction of the step.
-  void step_for_loop(const loop_entry_t &l, double *v) {
+  // after is where the statement after NEXT starts.
+  void step_for_loop(const loop_entry_t &l, double *v, uint32_t *after) {
     double x = *v + l.step;
     *v = x;
     if (l.step > 0 ? x > l.limit : l.step < 0 && x < l.limit) {
       loop_sp--;
+      cur_token = after;
       return;
     }
-    if (l.body_line && !trace_enabled) {
-      cur_line = l.body_line;
-      cur_token = l.body_line + 3;
+    if (l.body_offset && !trace_enabled) {
+      cur_line = l.line + l.body_offset;
+      cur_token = cur_line + 3;
       return;
     }
     cur_line = l.line;

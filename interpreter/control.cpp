@@ -409,10 +409,10 @@ void Basic::ifor() {
   if (loop_sp >= SIZE_LSTK) { err = ERR_LSTKOF; return; }
   // The stacks are emptied whenever the program changes, so the next line
   // found here stays what it is while the frame lasts.
-  uint32_t *body = nullptr;
+  uint32_t body = 0;
   if (*cur_token == TOK_EOL && in_store(this, cur_line) && cur_token > cur_line &&
       cur_token < cur_line + *cur_line && cur_line[*cur_line])
-    body = cur_line + *cur_line;
+    body = *cur_line;
   loop_stack[loop_sp++] = {cur_line, cur_token, limit, step, (int32_t)idx,
                            (uint8_t)(t == TOK_LOCAL_NUMVAR), body};
 }
@@ -436,7 +436,7 @@ void Basic::inext() {
   double *v;
   if (l.local) { v = get_lvar((uint32_t)l.var); if (err) return; }
   else v = &nvar.var[l.var];
-  step_for_loop(l, v);
+  step_for_loop(l, v, cur_token);
 }
 
 void Basic::ido() {

@@ -58,8 +58,7 @@ inline __attribute__((always_inline)) uint32_t *Basic::run_statements(uint32_t m
         // NEXT, alone or naming the variable, of the innermost loop when it
         // is a FOR loop of a global variable: what inext does then.
         const loop_entry_t &l = loop_stack[loop_sp - 1];
-        cur_token += cur_token[1] == TOK_NUMVAR ? 3 : 1;
-        step_for_loop(l, &nvar.var[l.var]);
+        step_for_loop(l, &nvar.var[l.var], cur_token + (cur_token[1] == TOK_NUMVAR ? 3 : 1));
       } else if (t == I_GOTO) {
         // GOTO to a line found before without the call: what igoto does.
         cur_token++;
