@@ -8,7 +8,7 @@ bool break_from_key = false;
 // The key comes between host polls: the count set to 0 has the run loop
 // look for it at the next statement.
 void key_push(int c) {
-  if (ps2_inject((uint16_t)c)) poll_counter = 0;
+  if (ps2_inject((uint16_t)c)) poll_counter.store(0, std::memory_order_relaxed);
 }
 
 int process_hotkeys(int c, bool dont_dequeue) {

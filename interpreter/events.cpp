@@ -13,7 +13,6 @@
 #include "sdl/TKeyboard.h"
 #include "sound/sound.h"
 
-int poll_counter = 20;
 uint32_t last_frame = 0;
 uint32_t event_profile[7];
 
@@ -59,11 +58,11 @@ void qv_udelay(uint32_t us) {
 }
 
 void note_waiting_work() {
-  if (keys_waiting > 0 || (bc && bc->event_calls_waiting)) poll_counter = 0;
+  if (keys_waiting > 0 || (bc && bc->event_calls_waiting)) poll_counter.store(0, std::memory_order_relaxed);
 }
 
 void process_events_poll() {
-  poll_counter = 20;
+  poll_counter.store(20, std::memory_order_relaxed);
   uint64_t now = ms_ticks();
   if (now - last_extra_poll >= 4) {
     last_extra_poll = now;

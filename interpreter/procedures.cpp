@@ -219,7 +219,7 @@ BString *Basic::get_lsvar(uint32_t name) {
 // The statement loop looks for waiting calls when the poll count is 0.
 static void note_event_calls(Basic *b) {
   b->event_calls_waiting = 1;
-  poll_counter = 0;
+  poll_counter.store(0, std::memory_order_relaxed);
 }
 
 void Basic::init_stack_frame() {

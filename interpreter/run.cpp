@@ -100,7 +100,7 @@ inline __attribute__((always_inline)) uint32_t *Basic::run_statements(uint32_t m
       }
       if (__builtin_expect(statement_boundary_due(), 0)) {
         // What process_events does, whose count has just been taken.
-        if (poll_counter <= 0) process_events_poll();
+        if (poll_counter.load(std::memory_order_relaxed) <= 0) process_events_poll();
         if (disp.frame() != last_frame) process_events_frame();
         if (err) return nullptr;
         if (gosub_sp < min_depth) return nullptr;
