@@ -3,6 +3,8 @@
 #include "disp_gfx.h"
 #include "error.h"
 
+std::atomic<int> poll_counter{20};
+
 void Video::reset() {
   m_packer.Init(m_width, m_last_line - m_height);
 }

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include "GuillotinePacker.h"
 
+// The interpreter's count of statements until it next looks for host
+// events and other work that waits for a statement boundary (events.h).
+// The render thread sets it to 0 (release) after each count of the frame
+// counter, so that the next boundary sees the new frame; the interpreter's
+// thread counts it down with a plain load and store, and a frame whose 0
+// that store overwrites is seen when the count runs out.
+extern std::atomic<int> poll_counter;
+
 class Video {
 public:
   virtual void reset();

@@ -10,7 +10,7 @@ Basic *bc = nullptr;
 Basic::Basic() {
   memset(icode_buf, 0, sizeof icode_buf);
   memset(gosub_stack, 0, sizeof gosub_stack);
-  memset(loop_stack, 0, sizeof loop_stack);
+  for (loop_entry_t &l : loop_stack) l = loop_entry_t{};
   memset(num_arg_stack, 0, sizeof num_arg_stack);
   init_tcc();
 }

@@ -43,6 +43,10 @@ struct loop_entry_t {
   double step;
   int32_t var;    // FOR variable index; -1 DO, -2 WHILE
   uint8_t local;
+  // Words from line to the line after a FOR statement that ends its line
+  // in the program: the body, where NEXT goes on directly when TRON is
+  // off; 0 otherwise.
+  uint32_t body_offset = 0;
 };
 #define LOOP_DO (-1)
 #define LOOP_WHILE (-2)
@@ -175,7 +179,7 @@ public:
   uint8_t irun(uint32_t *line = nullptr, bool cont = false, bool clear = true,
                uint32_t *token = nullptr);
   uint32_t *iexe(uint32_t min_depth = 0);
-  uint32_t *run_statements(uint32_t min_depth);
+  uint32_t *run_statements(uint32_t min_depth, bool step_lines);
   uint8_t exec(const char *path);
   void exec_sub(const char *path);
   void autoexec();
@@ -318,6 +322,27 @@ public:
   }
   // TRON prints the number of every line that starts or is jumped to.
   void trace_line() { if (trace_enabled) trace_print(); }
+  // The step of NEXT once its FOR frame l (the innermost) and variable v
+  // are found: back to the loop's body, or the frame is taken off when the
+  // variable has passed the limit in the direction of the step.
+  // after is where the statement after NEXT starts.
+  void step_for_loop(const loop_entry_t &l, double *v, uint32_t *after) {
+    double x = *v + l.step;
+    *v = x;
+    if (l.step > 0 ? x > l.limit : l.step < 0 && x < l.limit) {
+      loop_sp--;
+      cur_token = after;
+      return;
+    }
+    if (l.body_offset && !trace_enabled) {
+      cur_line = l.line + l.body_offset;
+      cur_token = cur_line + 3;
+      return;
+    }
+    cur_line = l.line;
+    cur_token = l.token;
+    trace_line();
+  }
   void trace_print();
   void resolve_target(bool &found, uint32_t *&lp, uint32_t *&ip);
 
@@ -550,9 +575,11 @@ private:
   // cur_token behind it; null, cur_token unmoved, when there is none.
   // Inline, for the run loop's GOSUB.
   uint32_t *cached_jump() {
-    uint32_t *site = cur_token;
-    if (!program || site < program || site >= program + program_size) return nullptr;
-    uint32_t offset = (uint32_t)(site - program);
+    // Bytes from the store's start: one unsigned comparison finds a site
+    // outside the store (before it, behind it, or no store at all).
+    uintptr_t bytes = (uintptr_t)cur_token - (uintptr_t)program;
+    if (bytes >= (uintptr_t)(uint32_t)program_size * sizeof *program) return nullptr;
+    uint32_t offset = (uint32_t)(bytes / sizeof *program);
     const jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
     if (!c.line || c.site != offset || c.generation != program_generation) return nullptr;
     cur_token += 3;

@@ -407,7 +407,14 @@ void Basic::ifor() {
     if (err) return;
   }
   if (loop_sp >= SIZE_LSTK) { err = ERR_LSTKOF; return; }
-  loop_stack[loop_sp++] = {cur_line, cur_token, limit, step, (int32_t)idx, (uint8_t)(t == TOK_LOCAL_NUMVAR)};
+  // The stacks are emptied whenever the program changes, so the next line
+  // found here stays what it is while the frame lasts.
+  uint32_t body = 0;
+  if (*cur_token == TOK_EOL && in_store(this, cur_line) && cur_token > cur_line &&
+      cur_token < cur_line + *cur_line && cur_line[*cur_line])
+    body = *cur_line;
+  loop_stack[loop_sp++] = {cur_line, cur_token, limit, step, (int32_t)idx,
+                           (uint8_t)(t == TOK_LOCAL_NUMVAR), body};
 }
 
 void Basic::inext() {
@@ -429,15 +436,7 @@ void Basic::inext() {
   double *v;
   if (l.local) { v = get_lvar((uint32_t)l.var); if (err) return; }
   else v = &nvar.var[l.var];
-  double x = *v + l.step;
-  *v = x;
-  if (l.step > 0 ? x > l.limit : l.step < 0 && x < l.limit) {
-    loop_sp--;
-    return;
-  }
-  cur_line = l.line;
-  cur_token = l.token;
-  trace_line();
+  step_for_loop(l, v, cur_token);
 }
 
 void Basic::ido() {

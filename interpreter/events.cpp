@@ -10,9 +10,9 @@
 #include "screen/tTVscreen.h"
 #include "sdl/host.h"
 #include "sdl/sdlgfx.h"
+#include "sdl/TKeyboard.h"
 #include "sound/sound.h"
 
-int poll_counter = 20;
 uint32_t last_frame = 0;
 uint32_t event_profile[7];
 
@@ -57,13 +57,18 @@ void qv_udelay(uint32_t us) {
   while (qv_utick() - start < us) {}
 }
 
+void note_waiting_work() {
+  if (keys_waiting > 0 || (bc && bc->event_calls_waiting)) poll_counter.store(0, std::memory_order_relaxed);
+}
+
 void process_events_poll() {
-  poll_counter = 20;
+  poll_counter.store(20, std::memory_order_relaxed);
   uint64_t now = ms_ticks();
   if (now - last_extra_poll >= 4) {
     last_extra_poll = now;
     poll_host();
   }
+  note_waiting_work();
 }
 
 // The enabled flag is read once, so channels that end in the same frame all
@@ -94,6 +99,7 @@ void process_events_frame() {
   event_profile[6] = qv_utick();
   // The profile bar is drawn here while PROFILE is on.
   poll_host();
+  note_waiting_work();
 }
 
 void wait_for_host(uint64_t us) {
@@ -103,6 +109,7 @@ void wait_for_host(uint64_t us) {
   int64_t frame_us = disp.usUntilNextFrame();
   us = std::min<uint64_t>(us, frame_us < 0 ? 16667 : (uint64_t)frame_us);
   platform_wait_events((int)std::max<uint64_t>(1, (us + 999) / 1000));
+  note_waiting_work();
 }
 
 void qv_wait(uint32_t ms) {

@@ -9,6 +9,7 @@
 // however it is nested, writes over another frame's values.
 #include <cstdio>
 #include "basic.h"
+#include "events.h"
 #include "icode_walk.h"
 #include "trace.h"
 
@@ -215,11 +216,17 @@ BString *Basic::get_lsvar(uint32_t name) {
 // event handlers call them from the heartbeat, which may run in the middle
 // of a statement (a PRINT's line end, a wait) or in the editor, so the call
 // is only noted here and started by start_event_calls between statements.
+// The statement loop looks for waiting calls when the poll count is 0.
+static void note_event_calls(Basic *b) {
+  b->event_calls_waiting = 1;
+  poll_counter.store(0, std::memory_order_relaxed);
+}
+
 void Basic::init_stack_frame() {
   event_call_open = false;
   if (event_calls_count >= sizeof event_calls / sizeof *event_calls) {
     event_calls_error = ERR_GSTKOF;
-    event_calls_waiting = 1;
+    note_event_calls(this);
     return;
   }
   event_calls[event_calls_count].num_args = 0;
@@ -231,7 +238,7 @@ void Basic::push_num_arg(double x) {
   event_call_t &c = event_calls[event_calls_count];
   if (c.num_args >= sizeof c.args / sizeof *c.args) {
     event_calls_error = ERR_ASTKOF;
-    event_calls_waiting = 1;
+    note_event_calls(this);
     event_call_open = false;
     return;
   }
@@ -242,7 +249,7 @@ void Basic::do_call(uint32_t proc) {
   if (!event_call_open) return;
   event_call_open = false;
   event_calls[event_calls_count++].proc = proc;
-  event_calls_waiting = 1;
+  note_event_calls(this);
 }
 
 // Starts the waiting event calls at a statement boundary of the running

@@ -23,65 +23,113 @@
 
 
 // The statements of one line from cur_token on; inlined into the run loop,
-// which thus saves a call a line.
-inline __attribute__((always_inline)) uint32_t *Basic::run_statements(uint32_t min_depth) {
+// which thus saves a call a line.  With step_lines (the run loop's own
+// call) the statements of the lines that follow run on without returning,
+// as long as the run loop would only go on to them: not at the end of the
+// program and not under TRON, which prints each line's number.
+inline __attribute__((always_inline)) uint32_t *Basic::run_statements(uint32_t min_depth,
+                                                                      bool step_lines) {
   err = 0;
-  while (*cur_token != TOK_EOL) {
-    if (ps2available()) {
-      if (process_hotkeys(ps2peek(), false)) {
-        err_expected = nullptr;
-        break;
-      }
-    }
-    token_t t = *cur_token;
-    if (t == TOK_NUMVAR && cur_token[2] == I_EQ) {
-      // The commonest statement, a numeric assignment, without the call
-      // through the table; what ivar does.
-      uint32_t idx = cur_token[1];
-      cur_token += 3;
-      double v = iexp();
-      if (!err) nvar.var[idx] = v;
-    } else if (t == I_GOSUB) {
-      // GOSUB to a line found before, and RETURN of no values to a GOSUB
-      // frame, without the call: what igosub and ireturn do then.
-      cur_token++;
-      uint32_t *target = gosub_sp < SIZE_GSTK ? cached_jump() : nullptr;
-      if (target) {
-        gosub_stack[gosub_sp++] = {cur_line, cur_token, 0, 0, NO_PROC, 0, 0, 0, 0};
-        cur_line = target;
-        cur_token = target + 3;
+  // Hot keys are looked for before every statement; after the first, the
+  // check between statements sees whether any key waits.
+  if (*cur_token != TOK_EOL && ps2available() && process_hotkeys(ps2peek(), false)) {
+    err_expected = nullptr;
+    return cur_line + *cur_line;
+  }
+  for (;;) {
+    while (*cur_token != TOK_EOL) {
+      token_t t = *cur_token;
+      if (t == TOK_NUMVAR && cur_token[2] == I_EQ) {
+        // The commonest statement, a numeric assignment, without the call
+        // through the table; what ivar does.
+        uint32_t idx = cur_token[1];
+        cur_token += 3;
+        double v = iexp();
+        if (!err) nvar.var[idx] = v;
+      } else if (t == I_COLON) {
+        // The empty statement between two others: nothing to do, and the
+        // statement before it has just passed a boundary.
+        cur_token++;
+        continue;
+      } else if (t == I_NEXT && loop_sp && loop_stack[loop_sp - 1].var >= 0 &&
+                 !loop_stack[loop_sp - 1].local && cur_token[1] != TOK_LOCAL_NUMVAR &&
+                 (cur_token[1] != TOK_NUMVAR ||
+                  cur_token[2] == (uint32_t)loop_stack[loop_sp - 1].var)) {
+        // NEXT, alone or naming the variable, of the innermost loop when it
+        // is a FOR loop of a global variable: what inext does then.
+        const loop_entry_t &l = loop_stack[loop_sp - 1];
+        step_for_loop(l, &nvar.var[l.var], cur_token + (cur_token[1] == TOK_NUMVAR ? 3 : 1));
+      } else if (t == I_GOTO) {
+        // GOTO to a line found before without the call: what igoto does.
+        cur_token++;
+        if (uint32_t *target = cached_jump()) {
+          cur_line = target;
+          cur_token = target + 3;
+          trace_line();
+        } else {
+          igoto();
+        }
+      } else if (t == I_GOSUB) {
+        // GOSUB to a line found before, and RETURN of no values to a GOSUB
+        // frame, without the call: what igosub and ireturn do then.
+        cur_token++;
+        uint32_t *target = gosub_sp < SIZE_GSTK ? cached_jump() : nullptr;
+        if (target) {
+          gosub_stack[gosub_sp++] = {cur_line, cur_token, 0, 0, NO_PROC, 0, 0, 0, 0};
+          cur_line = target;
+          cur_token = target + 3;
+          trace_line();
+        } else {
+          igosub();
+        }
+      } else if (t == I_RETURN && gosub_sp && gosub_stack[gosub_sp - 1].proc == NO_PROC &&
+                 (cur_token[1] == TOK_EOL || ends_statement(cur_token[1]))) {
+        const gosub_frame_t &f = gosub_stack[--gosub_sp];
+        cur_line = f.line;
+        cur_token = f.token;
         trace_line();
       } else {
-        igosub();
+        cmd_t h = t < funtbl.size() ? funtbl[t] : nullptr;
+        if (!h) {
+          err = ERR_SYNTAX;
+          err_expected = gettext("expected command");
+          return nullptr;
+        }
+        cur_token++;
+        (this->*h)();
       }
-    } else if (t == I_RETURN && gosub_sp && gosub_stack[gosub_sp - 1].proc == NO_PROC &&
-               ends_statement(cur_token[1])) {
-      const gosub_frame_t &f = gosub_stack[--gosub_sp];
-      cur_line = f.line;
-      cur_token = f.token;
-      trace_line();
-    } else {
-      cmd_t h = t < funtbl.size() ? funtbl[t] : nullptr;
-      if (!h) {
-        err = ERR_SYNTAX;
-        err_expected = gettext("expected command");
-        return nullptr;
+      if (__builtin_expect(statement_boundary_due(), 0)) {
+        // What process_events does, whose count has just been taken.
+        if (poll_counter.load(std::memory_order_relaxed) <= 0) process_events_poll();
+        if (disp.frame() != last_frame) process_events_frame();
+        if (err) return nullptr;
+        if (gosub_sp < min_depth) return nullptr;
+        if (event_calls_waiting) {
+          start_event_calls();
+          if (err) return nullptr;
+        }
+        if (ps2available()) {
+          // The next statement's hot-key check; at the end of the line the
+          // caller's next call makes it, before the next line's first.
+          if (*cur_token == TOK_EOL) return cur_line + *cur_line;
+          if (process_hotkeys(ps2peek(), false)) {
+            err_expected = nullptr;
+            return cur_line + *cur_line;
+          }
+        }
+        continue;
       }
-      cur_token++;
-      (this->*h)();
-    }
-    process_events();
-    if (err) return nullptr;
-    if (gosub_sp < min_depth) return nullptr;
-    if (event_calls_waiting) {
-      start_event_calls();
       if (err) return nullptr;
+      if (gosub_sp < min_depth) return nullptr;
     }
+    uint32_t *next = cur_line + *cur_line;
+    if (!step_lines || !*next || trace_enabled) return next;
+    cur_line = next;
+    cur_token = next + 3;
   }
-  return cur_line + *cur_line;
 }
 
-uint32_t *Basic::iexe(uint32_t min_depth) { return run_statements(min_depth); }
+uint32_t *Basic::iexe(uint32_t min_depth) { return run_statements(min_depth, false); }
 
 static int64_t steady_ms() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -114,7 +162,7 @@ uint8_t Basic::irun(uint32_t *line, bool cont, bool clear, uint32_t *token) {
     trace_line();
     if (start_token) { cur_token = start_token; start_token = nullptr; }
     else cur_token = cur_line + 3;
-    uint32_t *next = run_statements(0);
+    uint32_t *next = run_statements(0, true);
     if (!err && !proc_ran_off_end(next)) {
       cur_line = next;
       continue;

@@ -41,7 +41,7 @@ uint16_t ps2peek();
 // Codes waiting in the key ring.
 extern int kbuf_len;
 // True when a key press or a code read ahead is waiting; the run loop asks
-// before every statement.
+// when it starts and whenever a host poll or key_push leaves a key.
 inline bool ps2available() { return keys_waiting > 0; }
 // Appends a console key code that comes from elsewhere than the keyboard
 // (the host terminal's Ctrl-C, tests); false when the ring is full.

@@ -60,7 +60,7 @@ int kb_utf8_decode(const unsigned char *s, int32_t *cp);
 // Key presses in the raw key queue.
 extern size_t queued_presses;
 // Key presses in the raw key queue plus codes in the console key ring: the
-// run loop asks before every statement, with one load.
+// run loop asks after every host poll, with one load.
 extern int keys_waiting;
 
 class TPS2 {

@@ -501,6 +501,7 @@ void SDLGFX::renderLoop() {
       show = true;
     }
     m_frame.fetch_add(1, std::memory_order_acq_rel);
+    poll_counter.store(0, std::memory_order_release);
     presentFrame(show);
     // Presenting with vsync may already have waited for the display; the
     // tick keeps the count near 60 per second either way. The time of the

@@ -21,6 +21,11 @@ TEST(RenderThread, VsyncWaitsForFramesScreenForTheMode) {
   EXPECT_GE(f2, f1 + 5);
   // A target already passed returns at once.
   EXPECT_GE(qv_vsync(1), f2);
+  // Each frame ends the interpreter's poll count, so that the statement
+  // loop's next boundary sees it.
+  poll_counter = 1000;
+  for (uint32_t f = disp.frame(); disp.frame() < f + 2;) SDL_Delay(1);
+  EXPECT_EQ(poll_counter.load(), 0);
   // SCREEN waits for the render thread to take the mode.
   ASSERT_EQ(qv_screen(11), 0);
   EXPECT_EQ(disp.currentMode(), 11u);
