@@ -124,10 +124,19 @@ public:
   uint32_t *program = nullptr;
   uint32_t *cur_line = nullptr;
   uint32_t *cur_token = nullptr;
-  // Whether p points into the stored program (not a line typed for
-  // immediate execution, whose buffer is used again).
+  // The word offset of p in the stored program; false when p points
+  // elsewhere (a line typed for immediate execution, whose buffer is used
+  // again, or no store at all).  One unsigned comparison, for the caches of
+  // the run loop and the evaluator.
+  bool store_offset(const uint32_t *p, uint32_t &offset) const {
+    uintptr_t bytes = (uintptr_t)p - (uintptr_t)program;
+    if (bytes >= (uintptr_t)(uint32_t)program_size * sizeof *program) return false;
+    offset = (uint32_t)(bytes / sizeof *program);
+    return true;
+  }
   bool in_program(const uint32_t *p) const {
-    return program && p >= program && p < program + program_size;
+    uint32_t offset;
+    return store_offset(p, offset);
   }
 
   gosub_frame_t gosub_stack[SIZE_GSTK];
@@ -575,11 +584,8 @@ private:
   // cur_token behind it; null, cur_token unmoved, when there is none.
   // Inline, for the run loop's GOSUB.
   uint32_t *cached_jump() {
-    // Bytes from the store's start: one unsigned comparison finds a site
-    // outside the store (before it, behind it, or no store at all).
-    uintptr_t bytes = (uintptr_t)cur_token - (uintptr_t)program;
-    if (bytes >= (uintptr_t)(uint32_t)program_size * sizeof *program) return nullptr;
-    uint32_t offset = (uint32_t)(bytes / sizeof *program);
+    uint32_t offset;
+    if (!store_offset(cur_token, offset)) return nullptr;
     const jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
     if (!c.line || c.site != offset || c.generation != program_generation) return nullptr;
     cur_token += 3;
@@ -657,17 +663,22 @@ inline int32_t to_int32(double d) {  // NaN and out of range: INT32_MIN
   return (int32_t)d;
 }
 
-// A subscript written as a plain variable or number that to_int32 takes to
-// 0 .. size-1, q moved behind it.  NaN and the infinities fail the
-// comparisons.
+// Whether to_int32 takes the subscript x to 0 .. size-1, the index in i.
+// NaN and the infinities fail the comparisons.
+inline bool index_in(double x, int32_t size, int &i) {
+  if (!(x > -1.0 && x < (double)size)) return false;
+  i = (int)x;
+  return i < size;  // a size of 0 takes no index
+}
+
+// A subscript written as a plain variable or number that index_in takes,
+// q moved behind it.
 inline bool Basic::plain_index(const uint32_t *&q, int32_t size, int &i) const {
   double x;
   if (*q == TOK_NUMVAR) { x = nvar.var[q[1]]; q += 2; }
   else if (*q == TOK_NUMBER) { x = get_number(q + 1); q += 3; }
   else return false;
-  if (!(x > -1.0 && x < (double)size)) return false;
-  i = (int)x;
-  return i < size;  // a size of 0 takes no index
+  return index_in(x, size, i);
 }
 
 template <class T> inline T *Basic::plain_element(BasicArray<T> *a, const uint32_t *&p, int *idx) const {

@@ -600,8 +600,8 @@ arr: {
   s -= dims - 1;
   int64_t pos = 0, mul = 1;
   for (int k = 0; k < dims; k++) {
-    int32_t i = to_int32(s[k]);
-    if (i < 0 || i >= array->sizes[k]) return iexp_uncompiled();
+    int i;
+    if (!index_in(s[k], array->sizes[k], i)) return iexp_uncompiled();
     pos += i * mul;
     mul *= array->sizes[k];
   }
@@ -611,21 +611,18 @@ arr: {
 arrv1: {
   // One or two plain variables as the indexes, as get_array_dims reads them.
   const NumArray<double> *array = num_arr.var[op->idx];
-  x = nvar.var[op->var[0]];
-  if (!std::isfinite(x) || !array->sizes || array->dims != 1) return iexp_uncompiled();
-  int32_t i = to_int32(x);
-  if (i < 0 || i >= array->sizes[0]) return iexp_uncompiled();
+  int i;
+  if (!array->sizes || array->dims != 1 || !index_in(nvar.var[op->var[0]], array->sizes[0], i))
+    return iexp_uncompiled();
   *++s = array->data[i];
   NEXT;
 }
 arrv2: {
   const NumArray<double> *array = num_arr.var[op->idx];
-  x = nvar.var[op->var[0]];
-  double y = nvar.var[op->var[1]];
-  if (!std::isfinite(x) || !std::isfinite(y) || !array->sizes || array->dims != 2)
+  int i, j;
+  if (!array->sizes || array->dims != 2 || !index_in(nvar.var[op->var[0]], array->sizes[0], i) ||
+      !index_in(nvar.var[op->var[1]], array->sizes[1], j))
     return iexp_uncompiled();
-  int32_t i = to_int32(x), j = to_int32(y);
-  if (i < 0 || i >= array->sizes[0] || j < 0 || j >= array->sizes[1]) return iexp_uncompiled();
   *++s = array->data[i + (int64_t)j * array->sizes[0]];
   NEXT;
 }
@@ -645,9 +642,8 @@ escape:
 double Basic::iexp() {
   double value;
   if (simple_atom(value, ops.any)) return value;
-  // Positions outside the store (direct mode) wrap round to large offsets.
-  uint32_t offset = (uint32_t)(((uintptr_t)cur_token - (uintptr_t)program) / sizeof *program);
-  if (!program || offset >= (uint32_t)program_size) return iexp_uncompiled();
+  uint32_t offset;
+  if (!store_offset(cur_token, offset)) return iexp_uncompiled();
   const expr_site_t &site = expr_sites[offset % EXPR_SITES];
   if (site.key != ((uint64_t)program_generation << 32 | (offset + 1))) return iexp_first(offset);
   if (site.code == NO_CODE) return iexp_uncompiled();

@@ -10,10 +10,6 @@
 // The word that jumps to the end of the program stand on.
 static uint32_t end_eol = TOK_EOL;
 
-static bool in_store(Basic *b, uint32_t *p) {
-  return b->program && p >= b->program && p < b->program + b->program_size;
-}
-
 namespace {
 // A read position that walks the icode token by token and across lines.
 // The text of a "#" line is stepped over, so that the implicit ENDIFs after
@@ -31,7 +27,7 @@ struct Walker {
     return settle();
   }
   bool next_line() {
-    if (!in_store(b, line) || !*line) return false;
+    if (!b->in_program(line) || !*line) return false;
     line += *line;
     if (!*line) return false;
     p = line + 3;
@@ -91,7 +87,7 @@ bool Basic::label_target(uint32_t *&line, uint32_t *&token) {
 uint32_t *Basic::jump_target() {
   if (uint32_t *lp = cached_jump()) return lp;
   uint32_t *site = cur_token;
-  bool stored = in_store(this, site);
+  bool stored = in_program(site);
   uint32_t offset = stored ? (uint32_t)(site - program) : 0;
   jump_cache_t &c = jump_cache[offset % JUMP_CACHE_SIZE];
   // A number alone runs no code that could change the program meanwhile.
@@ -211,7 +207,7 @@ void Basic::remember_skip(int kind, uint32_t *from, uint32_t *token) {
 // ENDIF of the same level.  endif_only skips ELSE at every level (ELSE met
 // after the THEN branch ran).
 uint32_t *Basic::getELSEptr(uint32_t *from, bool endif_only, int depth) {
-  bool cacheable = depth == 1 && in_store(this, from);
+  bool cacheable = depth == 1 && in_program(from);
   int kind = endif_only ? 1 : 0;
   if (cacheable) {
     if (uint32_t *p = known_skip(kind, from)) return p;
@@ -410,7 +406,7 @@ void Basic::ifor() {
   // The stacks are emptied whenever the program changes, so the next line
   // found here stays what it is while the frame lasts.
   uint32_t body = 0;
-  if (*cur_token == TOK_EOL && in_store(this, cur_line) && cur_token > cur_line &&
+  if (*cur_token == TOK_EOL && in_program(cur_line) && cur_token > cur_line &&
       cur_token < cur_line + *cur_line && cur_line[*cur_line])
     body = *cur_line;
   loop_stack[loop_sp++] = {cur_line, cur_token, limit, step, (int32_t)idx,
@@ -464,7 +460,7 @@ void Basic::iloop() {
 // The position behind the WEND that closes the WHILE whose body starts at
 // from, or null at the end of the program.
 uint32_t *Basic::getWENDptr(uint32_t *from) {
-  bool cacheable = in_store(this, from);
+  bool cacheable = in_program(from);
   if (cacheable) {
     if (uint32_t *p = known_skip(2, from)) return p;
   }

@@ -21,8 +21,7 @@ void Basic::error(uint8_t direct) {
       disp.resetBgs();
       inew(2);
     }
-    bool in_program = program && cur_token >= program && cur_token < program + program_size;
-    if (direct || !in_program || !cur_line || *cur_line == 0) {
+    if (direct || !in_program(cur_token) || !cur_line || *cur_line == 0) {
       colour(9);
       c_puts(error_message(err));
       colour(1);

@@ -10,8 +10,7 @@ bool icode_next(Basic *b, uint32_t *&line, uint32_t *&p) {
   // The rest of the line is a comment or nothing: go on with the next line
   // that holds a token.
   for (;;) {
-    bool in_store = b->program && line >= b->program && line < b->program + b->program_size;
-    if (!in_store || !*line) return false;
+    if (!b->in_program(line) || !*line) return false;
     line += *line;
     if (!*line) return false;
     p = line + 3;

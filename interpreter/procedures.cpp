@@ -258,7 +258,7 @@ void Basic::do_call(uint32_t proc) {
 // ran (in the editor or a direct line) are dropped.
 void Basic::start_event_calls() {
   if (this != bc || in_module_call) return;
-  bool running = program && cur_token >= program && cur_token < program + program_size;
+  bool running = in_program(cur_token);
   uint32_t n = event_calls_count;
   uint8_t failed = event_calls_error;
   event_calls_count = 0;

@@ -205,7 +205,7 @@ BString Basic::getParamFname() {
 
 bool Basic::ilrun() {
   token_t kind = cur_token[-1];
-  bool in_program = program && cur_token >= program && cur_token < program + program_size;
+  bool stored = in_program(cur_token);
   if (!is_strexp()) {
     err = ERR_SYNTAX;
     err_expected = gettext("expected file name");
@@ -244,7 +244,7 @@ bool Basic::ilrun() {
     cur_line = getlp(0);
   }
   bool chain = kind == I_CHAIN || (kind == I_MERGE && has_start && start_line);
-  if (chain || in_program) {
+  if (chain || stored) {
     initialize_proc_pointers();
     initialize_label_pointers();
     cur_token = cur_line + 3;

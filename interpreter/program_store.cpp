@@ -154,7 +154,7 @@ void Basic::inew(uint8_t mode) {
   }
   gosub_sp = loop_sp = num_arg_sp = str_arg_sp = 0;
   numbered_program = 1;
-  bool token_in_old = program && cur_token >= program && cur_token < program + program_size;
+  bool token_in_old = in_program(cur_token);
   free(program);
   program = (uint32_t *)calloc(128, sizeof(uint32_t));
   program_changed();
@@ -291,7 +291,7 @@ void Basic::idelete() {
     err_expected = gettext("expected end of statement");
     return;
   }
-  bool running = program && cur_token >= program && cur_token < program + program_size;
+  bool running = in_program(cur_token);
   uint32_t *lp = getlp(start);
   uint32_t *stop = lp;
   while (*stop && stop[1] <= end) stop += *stop;
